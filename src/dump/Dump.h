@@ -1,0 +1,19 @@
+#pragma once
+// DUMPIT3: every received line to the screen, optionally captured to a file.
+#include "input/Context.h"
+
+namespace orvek {
+
+class Dump {
+public:
+    explicit Dump(Context& context);
+    ~Dump();
+    // Returns; the caller then tests errorFlag (6 restart, else main menu).
+    void dumpAndCapture();
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace orvek

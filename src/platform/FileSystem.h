@@ -1,0 +1,46 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace orvek {
+
+enum class FileMode { read, write, append };
+
+// An open text file. Every failure is an IoError with the program's code.
+class File {
+public:
+    virtual ~File() = default;
+    virtual bool atEnd() = 0;
+    // The next line: it ends at a carriage return, and one line feed right
+    // after it belongs to the line end; any other line feed is an ordinary
+    // character; NULs are dropped; the last line needs no line end.
+    // IoError 62 when the file is already at its end.
+    virtual std::string readLine() = 0;
+    virtual void write(std::string_view text) = 0;
+    // Writes the line followed by CR LF.
+    void writeLine(std::string_view text);
+    // Puts everything written so far on the disk (fsync).
+    virtual void sync() = 0;
+    virtual void close() = 0;
+};
+
+struct DirectoryListing {
+    std::vector<std::string> names;  // sorted
+    std::uint64_t freeBytes = 0;
+};
+
+// Files in the current directory (or wherever their names lead).
+class FileSystem {
+public:
+    virtual ~FileSystem() = default;
+    virtual std::unique_ptr<File> open(const std::string& name, FileMode mode) = 0;
+    // Replaces `to` by `from` in one step.
+    virtual void rename(const std::string& from, const std::string& to) = 0;
+    virtual void remove(const std::string& name) = 0;
+    virtual DirectoryListing listDirectory() = 0;
+};
+
+}  // namespace orvek

@@ -1,0 +1,32 @@
+#pragma once
+// Failures of platform operations, reported with the program's own error codes.
+#include <string>
+
+namespace orvek {
+
+namespace code {
+inline constexpr int badFileNameOrNumber = 52;
+inline constexpr int fileNotFound = 53;
+inline constexpr int deviceIoError = 57;
+inline constexpr int diskFull = 61;
+inline constexpr int inputPastEnd = 62;
+inline constexpr int badFileName = 64;
+inline constexpr int deviceUnavailable = 68;
+inline constexpr int receiveOverrun = 69;
+inline constexpr int writeProtected = 70;
+inline constexpr int diskNotReady = 71;
+inline constexpr int diskMediaError = 72;
+inline constexpr int pathNotFound = 76;
+inline constexpr int sentenceError = 250;
+}  // namespace code
+
+struct IoError {
+    int code = 0;
+    std::string device;  // the failing file or port, as the operator named it
+};
+
+// The one table from errno to the program's codes. `path` decides between
+// "file not found" and "path not found" for ENOENT.
+int errorCodeFromErrno(int err, const std::string& path = {});
+
+}  // namespace orvek

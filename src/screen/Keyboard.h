@@ -1,0 +1,34 @@
+#pragma once
+// The keyboard input kinds: key, line with echo, number.
+#include <string>
+#include <string_view>
+
+#include "runtime/EventPump.h"
+#include "runtime/Tones.h"
+#include "screen/Screen.h"
+
+namespace orvek {
+
+class Keyboard {
+public:
+    Keyboard(EventPump& pump, Screen& screen) : pump_(pump), screen_(screen) {}
+
+    // One key without waiting, "" when none.
+    std::string pollKey() { return pump_.pollKey(); }
+    // Waits (blocking, no CPU) for one key.
+    std::string waitKey();
+    // Prints the prompt, then reads a line typed and echoed at the cursor,
+    // ended by Enter (Backspace removes the last character). The cursor then
+    // moves to the next line unless `stayOnRow`. F10 acts when the line ends.
+    std::string inputLine(std::string_view prompt = {}, bool stayOnRow = false);
+    // Reads one number: an empty answer is 0; a wrong answer prints
+    // "Redo from start" (after "Overflow" when it does not fit) on the next
+    // line and asks again. With `questionMark` "? " is written first.
+    double inputNumber(std::string_view prompt, bool questionMark, bool stayOnRow = false);
+
+private:
+    EventPump& pump_;
+    Screen& screen_;
+};
+
+}  // namespace orvek

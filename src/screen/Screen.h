@@ -1,0 +1,73 @@
+#pragma once
+// The text screen: cells, cursor, colours, viewport, and the window routine.
+#include <array>
+#include <string>
+#include <string_view>
+
+#include "platform/CellGrid.h"
+
+namespace orvek {
+
+class Screen {
+public:
+    const CellGrid& grid() const { return grid_; }
+
+    // Text output at the cursor in the current colours.
+    void locate(int row, int col);
+    int cursorRow() const { return grid_.cursorRow; }
+    int cursorCol() const { return grid_.cursorCol; }
+    // Foreground 0-31 (16 and above blink); background 0-7. A negative
+    // argument leaves that colour as it is.
+    void color(int foreground, int background = -1);
+    int foreground() const { return foreground_; }
+    int background() const { return background_; }
+    // Prints the text; a line feed inside it acts as a line end. With
+    // lineEnd the cursor then moves to column 1 of the next row. Moving
+    // below the viewport scrolls it.
+    void print(std::string_view text, bool lineEnd = false);
+    // A number as an item of a line: number text and one blank.
+    void printNumber(double value, bool lineEnd = false);
+    // Blanks the viewport in the current colours; cursor to its first row.
+    void cls();
+    // Scrolling region rows top..bottom; resetViewport() makes it 1..25.
+    void viewport(int top, int bottom);
+    void resetViewport() { viewport(1, kRows); }
+    int viewportTop() const { return viewTop_; }
+    int viewportBottom() const { return viewBottom_; }
+
+    // Writes the characters straight into the cells from (row, col) on,
+    // continuing on the next row after column 80; nothing else changes.
+    void writeCells(std::string_view text, int row, int col, int attribute);
+
+    // MAKEWIND: a framed window around the interior topRow..bottomRow x
+    // leftCol..rightCol, with border style 0-4, an optional opening effect
+    // and shadow, and a title in brackets.
+    void makeWind(int topRow, int leftCol, int bottomRow, int rightCol, int borderStyle,
+                  int foreground, int background, int explode, int shadow,
+                  std::string_view title);
+
+    void saveScreen();
+    void restoreScreen();
+
+    // The attribute byte of the current colours.
+    int attribute() const;
+
+private:
+    void putChar(unsigned char ch);
+    void newLine();
+    void touch() { ++grid_.version; }
+
+    CellGrid grid_;
+    int foreground_ = 7;
+    int background_ = 0;
+    int viewTop_ = 1;
+    int viewBottom_ = 24;
+
+    struct Saved {
+        std::array<Cell, kRows * kCols> cells{};
+        int row = 1;
+        int col = 1;
+    } saved_;
+};
+
+}  // namespace orvek

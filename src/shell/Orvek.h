@@ -1,0 +1,29 @@
+#pragma once
+// The whole program on a platform: every record and every subsystem, built
+// afresh by main and by every test.
+#include <memory>
+
+#include "platform/Platform.h"
+
+namespace orvek {
+
+class Orvek {
+public:
+    explicit Orvek(Platform& platform);
+    ~Orvek();
+    Orvek(const Orvek&) = delete;
+    Orvek& operator=(const Orvek&) = delete;
+
+    // Runs from the start-up sequence until the program ends; returns the
+    // exit status.
+    int run();
+
+    // For tests: the records and the screen as the program left them.
+    struct Parts;
+    Parts& parts() { return *parts_; }
+
+private:
+    std::unique_ptr<Parts> parts_;
+};
+
+}  // namespace orvek
