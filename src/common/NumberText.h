@@ -1,0 +1,15 @@
+#pragma once
+// The one way numbers become text: " 30", "-.25", " .5", 16 significant
+// digits for double precision, 7 for single; no trailing zeros or point.
+#include <string>
+
+namespace orvek {
+
+// The text value of a number: a blank before a non-negative number, "-"
+// before a negative one, no blank after it.
+std::string numberText(double value);
+std::string numberTextSingle(float value);
+// The number text without its leading blank (comma records).
+std::string numberTextBare(double value);
+
+}  // namespace orvek
