@@ -21,6 +21,7 @@ public:
     // For tests: the records and the screen as the program left them.
     struct Parts;
     Parts& parts() { return *parts_; }
+    const Parts& parts() const { return *parts_; }
 
 private:
     std::unique_ptr<Parts> parts_;
