@@ -2,6 +2,7 @@
 // Run-time error handling: one table of codes, messages and reactions for the
 // four program units (main program, decoder, dump, options screen).
 #include <functional>
+#include <string>
 
 #include "platform/IoError.h"
 #include "records/Records.h"
@@ -14,7 +15,7 @@ namespace orvek {
 enum class Unit { main, decoder, dump, options };
 
 class ErrorHandling {
-public:
+  public:
     ErrorHandling(Screen& screen, Keyboard& keyboard, Tones& tones, Records& records);
 
     // Closes every file and port (set by the shell); the general error
@@ -23,7 +24,7 @@ public:
 
     // Makes a unit's handler the active one for the scope's lifetime.
     class UnitScope {
-    public:
+      public:
         UnitScope(ErrorHandling& errors, Unit unit) : errors_(errors), saved_(errors.unit_) {
             errors.unit_ = unit;
         }
@@ -31,7 +32,7 @@ public:
         UnitScope(const UnitScope&) = delete;
         UnitScope& operator=(const UnitScope&) = delete;
 
-    private:
+      private:
         ErrorHandling& errors_;
         Unit saved_;
     };
@@ -61,7 +62,14 @@ public:
         }
     }
 
-private:
+  private:
+    std::string messageFor(const IoError& error, bool& beep) const;
+    // The menu form, or with keepScreen the retry form (screen saved and
+    // restored around it).
+    void showMessage(const IoError& error, const char* prompt, bool keepScreen);
+    void showGeneralError(const IoError& error, int block);
+    void closeAllFiles();
+
     Screen& screen_;
     Keyboard& keyboard_;
     Tones& tones_;

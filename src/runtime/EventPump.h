@@ -5,6 +5,8 @@
 // log timer are checked at every check point: every key poll, every wait,
 // and the steps that call checkPoint() themselves. Waiting blocks in the
 // platform until the earliest deadline or some activity; it never spins.
+#include <cstdint>
+#include <deque>
 #include <functional>
 #include <optional>
 #include <string>
@@ -15,7 +17,7 @@
 namespace orvek {
 
 class EventPump {
-public:
+  public:
     EventPump(Platform& platform, const CellGrid& grid, InputState& input);
 
     // Runs the exit routine; set by the shell. It ends by throwing EndProgram.
@@ -40,16 +42,16 @@ public:
 
     double now();
 
-    // While a keyboard line is typed, F10 is remembered and acts when the
-    // line ends.
+    // While a keyboard line is typed, F10 is remembered; it acts at the
+    // first check point after the scope ends.
     class LineInputScope {
-    public:
-        explicit LineInputScope(EventPump& pump);
-        ~LineInputScope() noexcept(false);
+      public:
+        explicit LineInputScope(EventPump& pump) : pump_(pump) { ++pump.lineInputDepth_; }
+        ~LineInputScope() { --pump_.lineInputDepth_; }
         LineInputScope(const LineInputScope&) = delete;
         LineInputScope& operator=(const LineInputScope&) = delete;
 
-    private:
+      private:
         EventPump& pump_;
     };
 
@@ -66,9 +68,10 @@ public:
     void disableLogTimer();
     bool logTimerRunning() const { return logState_ != LogTimerState::disabled; }
 
-private:
+  private:
     enum class LogTimerState { disabled, enabled, held };
 
+    void drainKeys();
     void serveExit();
     void onPortData();
     void serveLogTimer();
@@ -80,6 +83,7 @@ private:
     std::function<void()> exitHandler_;
     std::function<void()> logHandler_;
 
+    std::deque<std::string> keys_;
     bool exitPending_ = false;
     int lineInputDepth_ = 0;
     bool inExit_ = false;

@@ -5,7 +5,7 @@ namespace orvek {
 
 // The program's two audible cues and the bell.
 class Tones {
-public:
+  public:
     explicit Tones(Sound& sound) : sound_(sound) {}
     // 1000 Hz 1 tick, 1500 Hz 2 ticks, 500 Hz 1 tick.
     void attentionTones();
@@ -13,7 +13,7 @@ public:
     void statusChangeTones();
     void bell();
 
-private:
+  private:
     Sound& sound_;
 };
 

@@ -10,7 +10,7 @@
 namespace orvek {
 
 class Keyboard {
-public:
+  public:
     Keyboard(EventPump& pump, Screen& screen) : pump_(pump), screen_(screen) {}
 
     // One key without waiting, "" when none.
@@ -26,7 +26,7 @@ public:
     // line and asks again. With `questionMark` "? " is written first.
     double inputNumber(std::string_view prompt, bool questionMark, bool stayOnRow = false);
 
-private:
+  private:
     EventPump& pump_;
     Screen& screen_;
 };

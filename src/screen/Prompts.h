@@ -9,7 +9,7 @@
 namespace orvek {
 
 class Prompts {
-public:
+  public:
     Prompts(Screen& screen, Keyboard& keyboard, Tones& tones, ScreenTexts& texts,
             const Configuration& config)
         : screen_(screen), keyboard_(keyboard), tones_(tones), texts_(texts), config_(config) {}
@@ -19,7 +19,7 @@ public:
     void alarmWaitEnter();
     void openPromptWindow();
 
-private:
+  private:
     void waitEnterBlinking(int foreground);
 
     Screen& screen_;

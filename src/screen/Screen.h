@@ -9,7 +9,7 @@
 namespace orvek {
 
 class Screen {
-public:
+  public:
     const CellGrid& grid() const { return grid_; }
 
     // Text output at the cursor in the current colours.
@@ -43,8 +43,7 @@ public:
     // leftCol..rightCol, with border style 0-4, an optional opening effect
     // and shadow, and a title in brackets.
     void makeWind(int topRow, int leftCol, int bottomRow, int rightCol, int borderStyle,
-                  int foreground, int background, int explode, int shadow,
-                  std::string_view title);
+                  int foreground, int background, int explode, int shadow, std::string_view title);
 
     void saveScreen();
     void restoreScreen();
@@ -52,9 +51,10 @@ public:
     // The attribute byte of the current colours.
     int attribute() const;
 
-private:
+  private:
     void putChar(unsigned char ch);
     void newLine();
+    void scrollViewport();
     void touch() { ++grid_.version; }
 
     CellGrid grid_;
@@ -62,6 +62,8 @@ private:
     int background_ = 0;
     int viewTop_ = 1;
     int viewBottom_ = 24;
+    // The last character went into column 80; the next one starts a new line.
+    bool pendingWrap_ = false;
 
     struct Saved {
         std::array<Cell, kRows * kCols> cells{};

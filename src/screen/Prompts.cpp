@@ -1,0 +1,51 @@
+#include "screen/Prompts.h"
+
+#include <string>
+
+namespace orvek {
+
+namespace {
+constexpr std::size_t kStatusWidth = 70;
+
+std::string padded(const std::string& text) {
+    std::string out = text;
+    out.resize(kStatusWidth, ' ');
+    return out;
+}
+}  // namespace
+
+void Prompts::showStatusLine() {
+    screen_.locate(24, 5);
+    screen_.color(0, 7);
+    texts_.statusLineText = padded(texts_.statusLineText);
+    screen_.print(texts_.statusLineText);
+    screen_.color(7, 0);
+}
+
+void Prompts::messageWaitEnter() {
+    waitEnterBlinking(23);
+}
+
+void Prompts::alarmWaitEnter() {
+    waitEnterBlinking(config_.colorDisplay == 1 ? 28 : 23);
+}
+
+void Prompts::waitEnterBlinking(int foreground) {
+    screen_.locate(24, 5);
+    tones_.attentionTones();
+    screen_.color(foreground);
+    if (texts_.statusLineText.size() > kStatusWidth) texts_.statusLineText.resize(kStatusWidth);
+    screen_.print(padded(texts_.statusLineText));
+    keyboard_.inputLine({}, true);  // staying on row 24 keeps the screen from scrolling
+    screen_.color(7);
+}
+
+void Prompts::openPromptWindow() {
+    screen_.cls();
+    screen_.makeWind(4, 4, 8, 79, 4, 7, 1, 0, 1, texts_.windowTitle);
+    screen_.locate(5, 5);
+    tones_.attentionTones();
+    screen_.print(texts_.promptText);
+}
+
+}  // namespace orvek
