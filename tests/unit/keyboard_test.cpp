@@ -1,0 +1,82 @@
+// The keyboard input kinds and the F10 trap.
+#include <gtest/gtest.h>
+
+#include "support/World.h"
+
+namespace orvek {
+namespace {
+
+struct NumberCase {
+    std::string typed;
+    double value;
+    int redos;      // how many "Redo from start" lines came first
+    bool overflow;  // whether "Overflow" was shown
+};
+
+TEST(InputNumber, RefusesWrongAnswersUntilOneFits) {
+    for (const NumberCase& c : {
+             NumberCase{"\r", 0, 0, false},
+             NumberCase{"  15.7 \r", 15.7, 0, false},
+             NumberCase{"-.5\r", -0.5, 0, false},
+             NumberCase{"1D3\r", 1000, 0, false},
+             NumberCase{"&H1F\r", 31, 0, false},
+             NumberCase{"abc\r2\r", 2, 1, false},
+             NumberCase{"1 2\r3\r", 3, 1, false},
+             NumberCase{"1E999\r4\r", 4, 1, true},
+             NumberCase{"12x\r\b\r", 0, 1, false},
+         }) {
+        test::World w;
+        w.platform.typeText(c.typed);
+        auto& p = w.parts();
+        p.screen.locate(5, 1);
+        EXPECT_EQ(p.keyboard.inputNumber("N", true), c.value) << c.typed;
+        int redos = 0;
+        bool overflow = false;
+        for (int r = 1; r <= 25; ++r) {
+            redos += w.row(r).rfind("Redo from start", 0) == 0;
+            overflow |= w.row(r).rfind("Overflow", 0) == 0;
+        }
+        EXPECT_EQ(redos, c.redos) << c.typed;
+        EXPECT_EQ(overflow, c.overflow) << c.typed;
+    }
+}
+
+TEST(InputLine, EchoesAndEditsAtTheCursor) {
+    test::World w;
+    w.platform.typeText("AB\bC\r");
+    auto& p = w.parts();
+    p.screen.locate(3, 10);
+    EXPECT_EQ(p.keyboard.inputLine("NAME: "), "AC");
+    EXPECT_EQ(w.row(3).substr(9, 9), "NAME: AC ");
+    EXPECT_EQ(p.screen.cursorRow(), 4);
+}
+
+TEST(F10, ConsumedByTheTrapNeverSeenByPolls) {
+    test::World w;
+    bool exited = false;
+    w.parts().pump.setExitHandler([&] { exited = true; });
+    w.platform.typeKey(key::f10);
+    EXPECT_EQ(w.runStep([&] { w.parts().keyboard.pollKey(); }), "end");
+    EXPECT_TRUE(exited);
+}
+
+TEST(F10, DuringALineTakesEffectWhenTheLineEnds) {
+    test::World w;
+    std::string typed;
+    w.platform.typeText("AB");
+    w.platform.typeKey(key::f10);
+    w.platform.typeText("C\r");
+    EXPECT_EQ(w.runStep([&] { typed = w.parts().keyboard.inputLine(); }), "end");
+    EXPECT_TRUE(w.screenHas("ABC"));
+}
+
+TEST(WaitKey, BlocksUntilTheKeysTime) {
+    test::World w;
+    const double start = w.platform.now();
+    w.platform.typeKey("x", start + 90);
+    EXPECT_EQ(w.parts().keyboard.waitKey(), "x");
+    EXPECT_DOUBLE_EQ(w.platform.now(), start + 90);
+}
+
+}  // namespace
+}  // namespace orvek
