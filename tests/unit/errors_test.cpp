@@ -66,7 +66,7 @@ TEST(ErrorHandling, ReactionsByUnitAndCode) {
         EXPECT_EQ(w.row(13).substr(9, c.row13.size()), c.row13);
         EXPECT_EQ(w.nav().errorFlag, c.errorFlag);
         if (c.outcome != "retry") EXPECT_EQ(w.config().configFileBusy, 0);
-        const bool dropped = c.unit == Unit::decoder;
+        const bool dropped = c.unit == Unit::decoder && c.code != 68;
         EXPECT_EQ(w.nav().currentSentence.empty(), dropped);
         EXPECT_EQ(w.nav().statusMessage, c.statusMessage);
         EXPECT_EQ(w.countTones(0), c.bells);
