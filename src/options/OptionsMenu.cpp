@@ -1,8 +1,447 @@
-// Placeholder until the options screen is built.
 #include "options/OptionsMenu.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "common/LeadingNumber.h"
+#include "common/NumberText.h"
+#include "common/Rounding.h"
+
 namespace orvek {
-struct OptionsMenu::Impl {};
-OptionsMenu::OptionsMenu(Context&, ConfigurationFile&) {}
+
+namespace {
+
+constexpr int kBlockSelection = 7010;
+constexpr int kBlockDirectory = 7070;
+
+const std::string kMenuTitle = "SELECT OPTION <ENTER>";
+
+const char* const kMenuLines[] = {
+    " 1-SET NAVIGATION DATA SOURCE:   ", "   (NAV & REPLAY FUNCTIONS)      ",
+    " 2-SET COMM PORT                 ", " 3-SET LOSS OF DATA TIMER        ",
+    " 4-SET REPLAY/SIMULATE SPEED     ", " 5-SET REPLAY ON/OFF             ",
+    " 6-SET REDRIVE COM1=>COM2 ON/OFF ", " 7-DISPLAY DIRECTORY             ",
+    " 8-SET DEFAULT WAYPOINT FILE     ", " 9-SET START-UP FUNCTION         ",
+    "10-SET LAT/LON DISPLAY           ", "11-SET COLOR DISPLAY ON/OFF      ",
+    "12-SET VESSEL NAME FOR LOG       ", "13-SAVE CONFIGURATION            ",
+    "14-RETRIEVE CONFIGURATION        ", "15-DISPLAY CURRENT OPTIONS       ",
+};
+
+const char* const kStartUpTexts[] = {"MAIN MENU", "NAV      ", "DUMP     ", "SIM      "};
+
+// Directory names are shown in columns of this width.
+constexpr std::size_t kListingColumn = 16;
+
+}  // namespace
+
+struct OptionsMenu::Impl {
+    Impl(Context& context, ConfigurationFile& configFile)
+        : ctx(context),
+          configFile(configFile),
+          config(context.records.config),
+          nav(context.records.nav),
+          screen(context.screen),
+          keyboard(context.keyboard) {}
+
+    void optionsMenu();
+
+  private:
+    enum class Next { menu, leave };
+
+    bool leaveWanted() const { return nav.errorFlag >= errorFlag::wantMenu; }
+    void drawMenu();
+    Next dispatch();
+    Next runOption(int option);
+    void prompt(const std::string& text);
+    int key();
+    double promptNumber(const std::string& question, const std::string& text);
+    double numberInRange(const std::string& question, const std::string& text, double low,
+                         double high);
+    std::string settingText();
+    std::int16_t colorNumber(const std::string& text);
+
+    void navigationSource();
+    void serialPort();
+    void lossOfDataTimer();
+    void replaySpeed();
+    void replayOption();
+    void redrive();
+    Next directory();
+    void waypointFile();
+    void startUpFunction();
+    void latLonFormat();
+    void colorDisplay();
+    bool colorSelection();
+    void vesselName();
+    void currentSettings();
+    void settingsLine(int row, const std::string& text);
+    void navColors();
+
+    Context& ctx;
+    ConfigurationFile& configFile;
+    Configuration& config;
+    NavData& nav;
+    Screen& screen;
+    Keyboard& keyboard;
+
+    std::string selectionText;
+    std::string sourceText;
+    std::string redriveText;
+    std::string startUpText;
+    std::string latLonText;
+};
+
+void OptionsMenu::Impl::optionsMenu() {
+    ErrorHandling::UnitScope unit(ctx.errors, Unit::options);
+    for (;;) {
+        drawMenu();
+        if (dispatch() == Next::leave) return;
+    }
+}
+
+void OptionsMenu::Impl::drawMenu() {
+    screen.color(7, 0);
+    screen.cls();
+    selectionText.clear();
+    screen.makeWind(4, 8, 24, 50, 2, 7, 1, 1, 0, kMenuTitle);
+    int row = 4;
+    for (const char* line : kMenuLines) {
+        screen.locate(row++, 12);
+        screen.print(line, true);
+    }
+    screen.color(23);
+    screen.locate(23, 12);
+    screen.print("  ENTER TO RETURN TO MAIN MENU   ", true);
+    screen.color(7);
+    screen.locate(21, 15);
+    ctx.tones.attentionTones();
+    selectionText = keyboard.inputLine("SELECTION: ");
+}
+
+OptionsMenu::Impl::Next OptionsMenu::Impl::dispatch() {
+    if (selectionText.empty()) return Next::leave;
+    const double value = leadingNumber(selectionText);
+    if (value >= 16) {
+        ctx.tones.bell();
+        return Next::menu;
+    }
+    const double option = roundHalfEven(value);
+    if (option < 0) {
+        // Shows the general error screen; the restart it asks for follows
+        // when the menu is left.
+        ctx.errors.raise(5, kBlockSelection);
+        return Next::menu;
+    }
+    if (option == 16) return Next::leave;
+    return runOption(static_cast<int>(option));
+}
+
+OptionsMenu::Impl::Next OptionsMenu::Impl::runOption(int option) {
+    switch (option) {
+        case 1:
+            navigationSource();
+            break;
+        case 2:
+            serialPort();
+            break;
+        case 3:
+            lossOfDataTimer();
+            break;
+        case 4:
+            replaySpeed();
+            break;
+        case 5:
+            replayOption();
+            break;
+        case 6:
+            redrive();
+            break;
+        case 7:
+            return directory();
+        case 8:
+            waypointFile();
+            break;
+        case 9:
+            startUpFunction();
+            break;
+        case 10:
+            latLonFormat();
+            break;
+        case 11:
+            colorDisplay();
+            break;
+        case 12:
+            vesselName();
+            break;
+        case 13:
+            configFile.saveConfiguration();
+            break;
+        case 14:
+            configFile.retrieveConfiguration();
+            break;
+        case 15:
+            currentSettings();
+            break;
+        default:
+            break;
+    }
+    return leaveWanted() ? Next::leave : Next::menu;
+}
+
+void OptionsMenu::Impl::prompt(const std::string& text) {
+    ctx.records.texts.windowTitle = kMenuTitle;
+    ctx.records.texts.promptText = text;
+    ctx.prompts.openPromptWindow();
+}
+
+// One key: the digit of a digit key, 0 for any other.
+int OptionsMenu::Impl::key() {
+    const std::string k = keyboard.waitKey();
+    return k.size() == 1 && k[0] >= '0' && k[0] <= '9' ? k[0] - '0' : 0;
+}
+
+// The prompt window with the question, and a number read on its third row.
+double OptionsMenu::Impl::promptNumber(const std::string& question, const std::string& text) {
+    prompt(question);
+    screen.locate(7, 5);
+    return keyboard.inputNumber(text, false);
+}
+
+// Asks again, without a bell, until the answer lies in low..high.
+double OptionsMenu::Impl::numberInRange(const std::string& question, const std::string& text,
+                                        double low, double high) {
+    for (;;) {
+        const double value = promptNumber(question, text);
+        if (value >= low && value <= high) return value;
+    }
+}
+
+// A text setting goes into the configuration file between double quotes,
+// so a double quote typed into it becomes an apostrophe (with a bell).
+std::string OptionsMenu::Impl::settingText() {
+    std::string text = keyboard.inputLine();
+    if (std::find(text.begin(), text.end(), '"') != text.end()) {
+        std::replace(text.begin(), text.end(), '"', '\'');
+        ctx.tones.bell();
+    }
+    return text;
+}
+
+void OptionsMenu::Impl::navigationSource() {
+    prompt("ENTER NAV DATA SOURCE: 1=LORAN, 2=GPS");
+    const bool loran = key() == 1;
+    config.loranSource = loran ? 1 : 0;
+    config.gpsSource = loran ? 0 : 1;
+}
+
+void OptionsMenu::Impl::serialPort() {
+    while (config.redriveOn != 1) {
+        prompt("ENTER COM PORT FOR INPUT OR SIMULATE:  (1/2)");
+        const int port = key();
+        config.comPortNumber = port;
+        if (port == 1 || port == 2) {
+            config.comOpenString = port == 1 ? com1OpenString : com2OpenString;
+            return;
+        }
+        ctx.tones.bell();
+    }
+}
+
+void OptionsMenu::Impl::lossOfDataTimer() {
+    config.lossOfDataTimer =
+        std::floor(promptNumber("ENTER VALUE IN SECONDS FOR LOSS OF DATA TIMEOUT <ENTER>",
+                                "<ENTER> OR 0 FOR NO TIMEOUT: "));
+}
+
+void OptionsMenu::Impl::replaySpeed() {
+    prompt("");
+    config.replaySpeed = keyboard.inputNumber("ENTER REPLAY/SIMULATE SPEED: <ENTER>  ", false);
+    if (config.replaySpeed == 0) config.replaySpeed = 1;
+}
+
+void OptionsMenu::Impl::replayOption() {
+    prompt("ENTER REPLAY OPTION: 1=ON, 0=OFF");
+    config.replayOn = key();
+    if (config.replayOn == 1) config.replayOnText = "ON";
+    if (config.replayOn == 0) config.replayOnText = "OFF";
+}
+
+void OptionsMenu::Impl::redrive() {
+    prompt("ENTER REDRIVE COM1->COM2 OPTION: 0=OFF, 1=ON");
+    config.redriveOn = key();
+}
+
+// The listing of the current directory and its free space; an empty
+// directory counts as "file not found".
+OptionsMenu::Impl::Next OptionsMenu::Impl::directory() {
+    screen.cls();
+    ctx.errors.guarded(kBlockDirectory, [&] {
+        const DirectoryListing listing = ctx.platform.files().listDirectory();
+        if (listing.names.empty()) throw IoError{code::fileNotFound, "*.*"};
+        for (const std::string& name : listing.names) {
+            std::string cell = name;
+            cell.resize((name.size() / kListingColumn + 1) * kListingColumn, ' ');
+            const std::size_t room = static_cast<std::size_t>(kCols + 1 - screen.cursorCol());
+            if (cell.size() > room && screen.cursorCol() > 1) screen.print("", true);
+            screen.print(cell);
+        }
+        screen.print("", true);
+        screen.printNumber(static_cast<double>(listing.freeBytes));
+        screen.print("Bytes free", true);
+    });
+    screen.locate(25, 5);
+    screen.color(23);
+    screen.print("PRESS ENTER TO CONTINUE");
+    screen.color(7);
+    keyboard.inputLine();
+    return leaveWanted() ? Next::leave : Next::menu;
+}
+
+void OptionsMenu::Impl::waypointFile() {
+    prompt("ENTER FILENAME.EXT: ");
+    config.waypointFileName = settingText();
+    if (config.waypointFileName.empty()) config.waypointFileName = "WAYPOINT.CFG";
+}
+
+void OptionsMenu::Impl::startUpFunction() {
+    config.startUpFunction = numberInRange("ENTER DEFAULT START-UP ORVEK FUNCTION",
+                                           "1=MAIN MENU, 2=NAV, 3=DUMP, 4=SIM <ENTER> ", 1, 4);
+}
+
+void OptionsMenu::Impl::latLonFormat() {
+    config.latLonFormat =
+        numberInRange("ENTER LAT/LON DISPLAY FORMAT", "1=N/S & E/W,  2= + - <ENTER> ", 1, 2);
+}
+
+void OptionsMenu::Impl::colorDisplay() {
+    prompt("ENTER COLOR DISPLAY IN NAV 1=ON, 2=OFF");
+    config.colorDisplay = key();
+    if (config.colorDisplay < 1 || config.colorDisplay > 2) config.colorDisplay = 2;
+    if (config.colorDisplay == 2) {
+        config.locationColor = config.waypointColor = config.autopilotColor = 7;
+        return;
+    }
+    while (!colorSelection()) ctx.tones.bell();
+}
+
+// One round of the colour screen; false when a colour lay outside 1..15.
+bool OptionsMenu::Impl::colorSelection() {
+    screen.cls();
+    screen.locate(5, 5);
+    screen.color(-1, 0);
+    for (int c = 1; c <= 15; ++c) {
+        screen.color(c);
+        screen.printNumber(c, c == 15);
+    }
+    screen.print("", true);
+
+    auto valid = [](std::int16_t c) { return c >= 1 && c <= 15; };
+    config.locationColor = colorNumber("     ENTER NAV CURRENT LOCATION COLOR: ");
+    if (!valid(config.locationColor)) return false;
+    config.waypointColor = colorNumber("     ENTER NAV WAYPOINT DISPLAY COLOR: ");
+    if (!valid(config.waypointColor)) return false;
+    config.autopilotColor = colorNumber("     ENTER NAV AUTOPILOT DISPLAY COLOR: ");
+    if (!valid(config.autopilotColor)) return false;
+
+    screen.print("", true);
+    screen.print("COLORS SELECTED ARE: ", true);
+    screen.print("", true);
+    navColors();
+    screen.color(7, 0);
+    screen.locate(20, 5);
+    keyboard.inputLine("PRESS ENTER TO RETURN TO OPTIONS MENU");
+    return true;
+}
+
+// A colour number: rounded to a whole number, refused with "Overflow" when
+// it does not fit 16 bits.
+std::int16_t OptionsMenu::Impl::colorNumber(const std::string& text) {
+    for (;;) {
+        const double value = roundHalfEven(keyboard.inputNumber(text, false, true));
+        if (value >= std::numeric_limits<std::int16_t>::min() &&
+            value <= std::numeric_limits<std::int16_t>::max()) {
+            screen.print("", true);
+            return static_cast<std::int16_t>(value);
+        }
+        screen.print("", true);
+        screen.print("Overflow", true);
+        screen.print("Redo from start", true);
+    }
+}
+
+void OptionsMenu::Impl::navColors() {
+    screen.color(config.locationColor);
+    screen.print("LOCATION ");
+    screen.color(config.waypointColor);
+    screen.print("WAYPOINT ");
+    screen.color(config.autopilotColor);
+    screen.print("AUTOPILOT ");
+}
+
+void OptionsMenu::Impl::vesselName() {
+    prompt("ENTER VESSEL NAME: ");
+    config.vesselName = settingText();
+}
+
+void OptionsMenu::Impl::settingsLine(int row, const std::string& text) {
+    screen.locate(row, 5);
+    screen.print(text, true);
+}
+
+void OptionsMenu::Impl::currentSettings() {
+    screen.cls();
+    screen.makeWind(2, 4, 24, 68, 2, 7, 1, 1, 0, "ORVEK: CURRENT SETTINGS");
+    screen.color(7, 1);
+
+    if (config.loranSource == 1) sourceText = "LORAN";
+    if (config.gpsSource == 1) sourceText = "GPS";
+    settingsLine(2, "CURRENT NAVIGATION & REPLAY INPUT SOURCE IS: " + sourceText);
+
+    screen.locate(4, 5);
+    screen.print("CURRENT COMM PORT FOR INPUT IS: ");
+    screen.printNumber(config.comPortNumber, true);
+    screen.locate(6, 5);
+    screen.print("CURRENT LOSS OF DATA TIMER VALUE IS:");
+    screen.printNumber(config.lossOfDataTimer, true);
+
+    // Three decimals, halves away from zero; the rounded value is kept.
+    config.replaySpeed =
+        std::trunc(config.replaySpeed * 1000 + std::copysign(0.5, config.replaySpeed)) / 1000;
+    screen.locate(8, 5);
+    screen.print("CURRENT REPLAY SPEED IS:");
+    screen.printNumber(config.replaySpeed);
+    screen.print("SEC PER UPDATE", true);
+
+    settingsLine(10, "CURRENT REPLAY OPTION IS: " + config.replayOnText);
+    if (config.redriveOn == 1) redriveText = "ON";
+    if (config.redriveOn == 0) redriveText = "OFF";
+    settingsLine(12, "CURRENT REDRIVE OPTION IS: " + redriveText);
+    settingsLine(14, "CURRENT WAYPOINT FILE: " + config.waypointFileName);
+
+    for (int f = 1; f <= 4; ++f)
+        if (config.startUpFunction == f) startUpText = kStartUpTexts[f - 1];
+    settingsLine(16, "CURRENT START-UP FUNCTIONS IS: " + startUpText);
+    if (config.latLonFormat == 1) latLonText = "N/S E/W";
+    if (config.latLonFormat == 2) latLonText = "+ -";
+    settingsLine(18, "CURRENT LAT/LON FORMAT IS: " + latLonText);
+
+    screen.locate(20, 5);
+    screen.print("CURRENT COLORS FOR NAV: ");
+    navColors();
+    screen.color(7, 1);
+    settingsLine(22, "VESSEL:= " + config.vesselName);
+    screen.color(23);
+    settingsLine(24, "PRESS ANY KEY TO RETURN TO OPTIONS MENU");
+    screen.color(7);
+    keyboard.waitKey();
+}
+
+OptionsMenu::OptionsMenu(Context& context, ConfigurationFile& configFile)
+    : impl_(std::make_unique<Impl>(context, configFile)) {}
 OptionsMenu::~OptionsMenu() = default;
-void OptionsMenu::optionsMenu() {}
+void OptionsMenu::optionsMenu() {
+    impl_->optionsMenu();
+}
+
 }  // namespace orvek
