@@ -11,7 +11,7 @@
 namespace orvek {
 
 class Shell {
-public:
+  public:
     Shell(Context& context, ConfigurationFile& configFile, Navigator& navigator, Dump& dump,
           Simulator& simulator, OptionsMenu& options);
 
@@ -25,12 +25,15 @@ public:
     // Closes every open file and serial port.
     void closeAll();
 
-private:
+  private:
     void startUp();
     void menu();
-    void dispatchStartUp();
-    void runDump();
-    void runOptions();
+    [[noreturn]] void dispatchStartUp();
+    [[noreturn]] void runDump();
+    [[noreturn]] void runOptions();
+    // After the dump or the options screen: errorFlag 6 restarts, anything
+    // else goes to the main menu.
+    [[noreturn]] void followErrorFlag();
     void resetState();
 
     Context& ctx_;

@@ -1,0 +1,248 @@
+#include "options/ConfigurationFile.h"
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <type_traits>
+#include <variant>
+
+#include "common/CommaRecord.h"
+#include "common/LeadingNumber.h"
+#include "common/Rounding.h"
+
+namespace orvek {
+
+namespace {
+
+// Block numbers shown by the general error screen.
+constexpr int kBlockLoad = 755;
+constexpr int kBlockSave = 7130;
+constexpr int kBlockRetrieve = 7140;
+
+// A colour item that does not fit a 16-bit integer.
+constexpr int kOverflow = 6;
+
+// The new contents are written here first and replace ORVEK.CFG only once
+// they are complete on the disk, so that a failed save keeps the old file.
+const std::string kNewConfigFileName = configFileName + ".new";
+
+using Field = std::variant<double Configuration::*, std::string Configuration::*,
+                           std::int16_t Configuration::*>;
+
+// The items of the file, in order: the writer and both readers use this one list.
+constexpr std::array<Field, 17> kItems{
+    &Configuration::loranSource,     &Configuration::gpsSource,
+    &Configuration::comPortNumber,   &Configuration::comOpenString,
+    &Configuration::lossOfDataTimer, &Configuration::replaySpeed,
+    &Configuration::replayOn,        &Configuration::replayOnText,
+    &Configuration::redriveOn,       &Configuration::waypointFileName,
+    &Configuration::startUpFunction, &Configuration::latLonFormat,
+    &Configuration::colorDisplay,    &Configuration::vesselName,
+    &Configuration::locationColor,   &Configuration::waypointColor,
+    &Configuration::autopilotColor,
+};
+
+CommaItem itemOf(const Configuration& config, const Field& field) {
+    return std::visit(
+        [&](auto member) -> CommaItem {
+            using Value = std::remove_cvref_t<decltype(config.*member)>;
+            if constexpr (std::is_same_v<Value, std::string>)
+                return config.*member;
+            else
+                return static_cast<double>(config.*member);
+        },
+        field);
+}
+
+void store(Configuration& config, const Field& field, const std::string& item) {
+    std::visit(
+        [&](auto member) {
+            using Value = std::remove_cvref_t<decltype(config.*member)>;
+            if constexpr (std::is_same_v<Value, std::string>) {
+                config.*member = item;
+            } else if constexpr (std::is_same_v<Value, double>) {
+                config.*member = leadingNumber(item);
+            } else {
+                const double whole = roundHalfEven(leadingNumber(item));
+                if (!(whole >= INT16_MIN && whole <= INT16_MAX)) throw IoError{kOverflow, {}};
+                config.*member = static_cast<std::int16_t>(whole);
+            }
+        },
+        field);
+}
+
+// Items of an open file, one at a time; they may be spread over lines.
+class ItemSource {
+  public:
+    explicit ItemSource(File& file) : file_(file) {}
+
+    std::string next() {
+        for (;;) {
+            if (reader_)
+                if (auto item = reader_->nextItem()) return *item;
+            line_ = file_.readLine();  // 62 once the file is used up
+            reader_.emplace(line_);
+        }
+    }
+
+  private:
+    File& file_;
+    std::string line_;
+    std::optional<CommaRecordReader> reader_;
+};
+
+// configFileBusy is 1 exactly while the file is worked on, however the work ends.
+class BusyScope {
+  public:
+    explicit BusyScope(Configuration& config) : config_(config) { config_.configFileBusy = 1; }
+    ~BusyScope() { config_.configFileBusy = 0; }
+    BusyScope(const BusyScope&) = delete;
+    BusyScope& operator=(const BusyScope&) = delete;
+
+  private:
+    Configuration& config_;
+};
+
+// An open that the handler skipped leaves no file; using it is a bad file number.
+File& opened(const std::unique_ptr<File>& file) {
+    if (!file) throw IoError{code::badFileNameOrNumber, configFileName};
+    return *file;
+}
+
+// The unit's handler asked for the main menu or a restart.
+bool leaving(const Records& records) {
+    return records.nav.errorFlag >= errorFlag::wantMenu;
+}
+
+// Reads the items over the record; false when the handler asked to leave.
+bool readConfiguration(Records& records, FileSystem& files, ErrorHandling& errors, int block) {
+    Configuration& config = records.config;
+    BusyScope busy(config);
+    std::unique_ptr<File> file;
+    errors.guarded(block, [&] { file = files.open(configFileName, FileMode::read); });
+    if (leaving(records)) return false;
+    std::optional<ItemSource> items;
+    for (const Field& field : kItems) {
+        errors.guarded(block, [&] {
+            if (!items) items.emplace(opened(file));
+            store(config, field, items->next());
+        });
+        if (leaving(records)) return false;
+    }
+    errors.guarded(block, [&] {
+        opened(file).close();
+        file.reset();
+    });
+    return !leaving(records);
+}
+
+}  // namespace
+
+void ConfigurationFile::setDefaults() {
+    Configuration& c = records_.config;
+    c.loranSource = 0;
+    c.gpsSource = 1;
+    c.lossOfDataTimer = 30;
+    c.startUpFunction = 1;
+    c.replaySpeed = 0;
+    c.comOpenString = com1OpenString;
+    c.comPortNumber = 1;
+    c.locationColor = 2;
+    c.waypointColor = 3;
+    c.autopilotColor = 7;
+    c.replayOnText = "OFF";
+    c.colorDisplay = 1;
+    c.waypointFileName = "WAYPOINT.CFG";
+    records_.navState.logFileName.clear();
+}
+
+void ConfigurationFile::loadConfiguration() {
+    if (!readConfiguration(records_, files_, errors_, kBlockLoad)) return;
+    Configuration& c = records_.config;
+    if (c.latLonFormat < 1 || c.latLonFormat > 2) c.latLonFormat = 1;
+    if (c.startUpFunction < 1 || c.startUpFunction > 4) c.startUpFunction = 1;
+    if (c.replaySpeed == 0) c.replaySpeed = 0.5;
+    if (c.colorDisplay < 1 || c.colorDisplay > 2) c.colorDisplay = 1;
+}
+
+void ConfigurationFile::retrieveConfiguration() {
+    readConfiguration(records_, files_, errors_, kBlockRetrieve);
+}
+
+void ConfigurationFile::saveConfiguration() {
+    const Configuration& config = records_.config;
+    BusyScope busy(records_.config);
+
+    // Whatever ends the save early takes the unfinished new file away.
+    struct Discard {
+        FileSystem& files;
+        bool committed = false;
+        ~Discard() {
+            if (committed) return;
+            try {
+                files.remove(kNewConfigFileName);
+            } catch (const IoError&) {
+            }
+        }
+    } discard{files_};
+
+    std::vector<CommaItem> items;
+    for (const Field& field : kItems) items.push_back(itemOf(config, field));
+    const std::string line = writeCommaRecord(items);
+
+    std::unique_ptr<File> file;
+    errors_.guarded(kBlockSave, [&] { file = files_.open(kNewConfigFileName, FileMode::write); });
+    if (leaving(records_)) return;
+    errors_.guarded(kBlockSave, [&] {
+        // A retried write starts the new file afresh.
+        if (!file) file = files_.open(kNewConfigFileName, FileMode::write);
+        std::unique_ptr<File> writing = std::move(file);
+        writing->writeLine(line);
+        writing->sync();
+        writing->close();
+    });
+    if (leaving(records_)) return;
+    // ORVEK.CFG itself must be writable, as if it were opened for writing.
+    errors_.guarded(kBlockSave, [&] { files_.open(configFileName, FileMode::append)->close(); });
+    if (leaving(records_)) return;
+    errors_.guarded(kBlockSave, [&] {
+        files_.rename(kNewConfigFileName, configFileName);
+        discard.committed = true;
+    });
+}
+
+void ConfigurationFile::clearSessionState() {
+    NavData& n = records_.nav;
+    for (std::string* text : {&n.currentSentence,      &n.latitude,
+                              &n.latitudeHemisphere,   &n.longitude,
+                              &n.longitudeHemisphere,  &n.courseTrue,
+                              &n.courseTrueLetter,     &n.courseMagnetic,
+                              &n.courseMagneticLetter, &n.speedOverGround,
+                              &n.waypointLatitude,     &n.waypointLatitudeHemisphere,
+                              &n.waypointLongitude,    &n.waypointLongitudeHemisphere,
+                              &n.bearingTrue,          &n.bearingTrueLetter,
+                              &n.bearingMagnetic,      &n.bearingMagneticLetter,
+                              &n.waypointDistance,     &n.waypointDistanceUnits,
+                              &n.waypointId,           &n.statusLetter1,
+                              &n.statusLetter2,        &n.dataValidity,
+                              &n.crossTrackError,      &n.steerDirection,
+                              &n.crossTrackUnits,      &n.arrivalFlag,
+                              &n.passedFlag,           &n.statusMessage})
+        text->clear();
+    n.errorFlag = errorFlag::none;
+
+    InputState& input = records_.input;
+    input.captureOn = 0;
+    input.simulating = 0;
+    input.inputFileName.clear();
+    input.replayType = 0;
+
+    NavState& nav = records_.navState;
+    nav.previousWaypointId.clear();
+    nav.waypointText.clear();
+    nav.logComment.clear();
+    nav.waypointLookupActive = 0;
+}
+
+}  // namespace orvek

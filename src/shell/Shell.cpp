@@ -1,0 +1,184 @@
+#include "shell/Shell.h"
+
+#include <string>
+
+#include "common/Rounding.h"
+#include "runtime/ControlTransfer.h"
+
+namespace orvek {
+
+namespace {
+
+const std::string kRevision = "C8.2";
+
+// The value of a menu key: the digit of a digit key, 0 for any other key.
+float menuValue(const std::string& key) {
+    if (key.size() == 1 && key[0] >= '0' && key[0] <= '9') return static_cast<float>(key[0] - '0');
+    return 0;
+}
+
+}  // namespace
+
+Shell::Shell(Context& context, ConfigurationFile& configFile, Navigator& navigator, Dump& dump,
+             Simulator& simulator, OptionsMenu& options)
+    : ctx_(context),
+      configFile_(configFile),
+      navigator_(navigator),
+      dump_(dump),
+      simulator_(simulator),
+      options_(options) {}
+
+// The one place the jumps land: each round runs the start-up or the main
+// menu from its first step, so the stack never grows however often the
+// operator goes round.
+int Shell::run() {
+    enum class Next { startUp, menu } next = Next::startUp;
+    for (;;) {
+        try {
+            if (next == Next::startUp)
+                startUp();
+            else
+                menu();
+            next = Next::menu;
+        } catch (const ToMainMenu&) {
+            next = Next::menu;
+        } catch (const Restart&) {
+            next = Next::startUp;
+        } catch (const EndProgram& end) {
+            return end.status;
+        }
+    }
+}
+
+void Shell::restartProgram() {
+    throw Restart{};
+}
+
+void Shell::mainMenu() {
+    throw ToMainMenu{};
+}
+
+void Shell::startUp() {
+    resetState();
+    Screen& screen = ctx_.screen;
+    screen.cls();
+    ctx_.records.shell.revision = kRevision;
+    ctx_.errors.setCloseAll([this] { closeAll(); });
+    ctx_.pump.setExitHandler([this] { exitProgram(); });
+    titleScreen();
+    configFile_.setDefaults();
+    configFile_.loadConfiguration();
+    dispatchStartUp();
+}
+
+void Shell::resetState() {
+    closeAll();
+    ctx_.records = Records{};
+    ctx_.pump.disableLogTimer();
+    ctx_.pump.disarmDataArrival();
+    ctx_.screen.resetViewport();
+    ctx_.screen.color(7, 0);
+}
+
+void Shell::titleScreen() {
+    Screen& screen = ctx_.screen;
+    screen.cls();
+    screen.makeWind(2, 2, 22, 79, 2, 7, 0, 1, 0, "LORAN, SATNAV, AUTO PILOT");
+    screen.makeWind(4, 5, 18, 75, 2, 7, 0, 1, 0, "GPS, COMPASS, RADAR");
+    screen.makeWind(8, 9, 14, 71, 2, 7, 0, 1, 0, "");
+    screen.makeWind(7, 25, 15, 50, 2, 7, 1, 1, 0, "NMEA 0183");
+
+    screen.locate(8, 26);
+    screen.print("ORVEK NAVIGATION DISPLAY", true);
+    screen.locate(10, 26);
+    screen.print("    AND SIMULATOR       ", true);
+    screen.locate(12, 26);
+    screen.print("    REVISION " + ctx_.records.shell.revision + "        ", true);
+    screen.locate(15, 26);
+    screen.color(23);
+    screen.print(" PRESS ANY KEY TO START ", true);
+    screen.color(7);
+
+    ctx_.tones.attentionTones();
+    ctx_.keyboard.waitKey();
+}
+
+void Shell::dispatchStartUp() {
+    const double function = roundHalfEven(ctx_.records.config.startUpFunction);
+    if (function == 2) navigator_.navigate();
+    if (function == 3) runDump();
+    if (function == 4) simulator_.simulateDevice();
+    mainMenu();
+}
+
+void Shell::menu() {
+    Screen& screen = ctx_.screen;
+    ctx_.pump.disableLogTimer();
+    screen.resetViewport();
+    screen.cls();
+    closeAll();
+    configFile_.clearSessionState();
+    screen.makeWind(2, 2, 22, 79, 2, 7, 0, 0, 0, "ORVEK: MAIN MENU");
+    screen.makeWind(4, 8, 18, 50, 2, 7, 1, 1, 0, "NMEA 0183 DATA DISPLAY & SIMULATOR");
+    ctx_.tones.attentionTones();
+
+    static constexpr struct {
+        int row;
+        const char* text;
+    } kLines[] = {
+        {5, "1-SET/DISPLAY OPTIONS            "},  {7, "2-NAV DISPLAY & LOG              "},
+        {9, "3-DUMP ALL DATA TO SCREEN/FILE   "},  {11, "4-SIMULATE 0183 DEVICE           "},
+        {15, "5-EXIT ORVEK                     "},
+    };
+    for (const auto& line : kLines) {
+        screen.locate(line.row, 10);
+        screen.print(line.text, true);
+    }
+
+    ShellState& shell = ctx_.records.shell;
+    shell.menuKey = ctx_.keyboard.waitKey();
+    shell.menuChoice = menuValue(shell.menuKey);
+    if (shell.menuChoice == 1) runOptions();
+    if (shell.menuChoice == 2) navigator_.navigate();
+    if (shell.menuChoice == 3) runDump();
+    if (shell.menuChoice == 4) simulator_.simulateDevice();
+    if (shell.menuChoice == 5) exitProgram();
+    ctx_.tones.bell();
+    mainMenu();
+}
+
+void Shell::runDump() {
+    dump_.dumpAndCapture();
+    followErrorFlag();
+}
+
+void Shell::runOptions() {
+    options_.optionsMenu();
+    followErrorFlag();
+}
+
+void Shell::followErrorFlag() {
+    if (ctx_.records.nav.errorFlag == errorFlag::wantRestart) restartProgram();
+    mainMenu();
+}
+
+void Shell::exitProgram() {
+    closeAll();
+    ctx_.screen.resetViewport();
+    ctx_.screen.cls();
+    ctx_.pump.present();
+    ctx_.tones.attentionTones();
+    throw EndProgram{0};
+}
+
+void Shell::closeAll() {
+    InputState& input = ctx_.records.input;
+    input.dataFile.reset();
+    input.captureFile.reset();
+    SerialPorts& serial = ctx_.platform.serial();
+    for (int port : {1, 2}) serial.close(port);
+    input.portStream = 0;
+    input.redriveStream = 0;
+}
+
+}  // namespace orvek
