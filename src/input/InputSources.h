@@ -1,6 +1,10 @@
 #pragma once
 // Sentences in and out: serial ports, the wait for data, the data-loss timer,
 // redrive, file replay with its delay, the input file prompt.
+#include <functional>
+#include <optional>
+#include <string>
+
 #include "errors/ErrorHandling.h"
 #include "platform/Platform.h"
 #include "records/Records.h"
@@ -13,7 +17,7 @@
 namespace orvek {
 
 class InputSources {
-public:
+  public:
     InputSources(Records& records, Platform& platform, EventPump& pump, Screen& screen,
                  Keyboard& keyboard, Prompts& prompts, Tones& tones, ErrorHandling& errors);
 
@@ -28,7 +32,14 @@ public:
     // The data-loss alarm; ends at the main menu (also used by the dump).
     [[noreturn]] void dataLossAlarm();
 
-private:
+  private:
+    // When the data-loss timer started now runs out; none when it is off.
+    std::optional<double> dataLossDeadline();
+    // Waits, serving events, until `ready` holds; a deadline passing first
+    // is data loss. A failing device is tried again after a pause.
+    void awaitPort(std::optional<double> deadline, int block, const std::function<bool()>& ready);
+    void redriveLine();
+
     Records& records_;
     Platform& platform_;
     EventPump& pump_;

@@ -1,0 +1,213 @@
+#include "input/InputSources.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "common/NumberText.h"
+#include "records/StatusTexts.h"
+#include "runtime/ControlTransfer.h"
+
+namespace orvek {
+
+namespace {
+
+constexpr int kBlockPortOpen = 170;
+constexpr int kBlockPortWait = 180;
+constexpr int kBlockPortRead = 190;
+constexpr int kBlockRedrive = 200;
+constexpr int kBlockFileRead = 210;
+constexpr int kBlockFileOpen = 220;
+
+// A sentence is not worth reading before this many characters wait.
+constexpr std::size_t kSentenceMinimum = 8;
+// A port that failed is not asked again sooner than this.
+constexpr double kDeviceErrorPause = 1.0;
+
+const std::string kDefaultInputFile = "ORVEK.CAP";
+
+}  // namespace
+
+InputSources::InputSources(Records& records, Platform& platform, EventPump& pump, Screen& screen,
+                           Keyboard& keyboard, Prompts& prompts, Tones& tones,
+                           ErrorHandling& errors)
+    : records_(records),
+      platform_(platform),
+      pump_(pump),
+      screen_(screen),
+      keyboard_(keyboard),
+      prompts_(prompts),
+      tones_(tones),
+      errors_(errors) {}
+
+bool passesSentenceFilter(const std::string& line) {
+    const std::size_t comma = line.find(',');
+    return comma != std::string::npos && comma >= 6;
+}
+
+void InputSources::openPorts() {
+    const Configuration& config = records_.config;
+    InputState& input = records_.input;
+    const bool redrive = config.redriveOn == 1;
+    const bool simulating = input.simulating == 1;
+    auto open = [&](int& stream, const std::string& settings, PortDirection direction) {
+        errors_.guarded(kBlockPortOpen,
+                        [&] { stream = platform_.serial().open(settings, direction); });
+    };
+    if (redrive && !simulating) {
+        open(input.portStream, com1OpenString, PortDirection::input);
+        open(input.redriveStream, com2OpenString, PortDirection::output);
+    } else if (!redrive && !simulating) {
+        open(input.portStream, config.comOpenString, PortDirection::input);
+    } else if (simulating && !redrive) {
+        open(input.portStream, config.comOpenString, PortDirection::output);
+    }
+}
+
+void InputSources::closePorts() {
+    InputState& input = records_.input;
+    pump_.disarmDataArrival();
+    for (int* stream : {&input.portStream, &input.redriveStream}) {
+        if (*stream != 0) platform_.serial().close(*stream);
+        *stream = 0;
+    }
+}
+
+void InputSources::waitForData() {
+    const Configuration& config = records_.config;
+    InputState& input = records_.input;
+    screen_.cls();
+    records_.texts.windowTitle = "ORVEK";
+    screen_.makeWind(18, 2, 22, 79, 2, 7, 0, 0, 0, records_.texts.windowTitle);
+    screen_.locate(20, 10);
+    screen_.print("WAITING FOR DATA ON COM PORT,  SPACE BAR TO END");
+
+    const bool com1 = config.comOpenString == com1OpenString || config.redriveOn == 1;
+    const bool com2 = config.comOpenString == com2OpenString;
+    if (com1 || com2) pump_.armDataArrival(com1, com2);
+
+    input.keyPressed.clear();
+    for (;;) {
+        input.keyPressed = keyboard_.pollKey();
+        if (input.keyPressed == key::space) throw ToMainMenu{};
+        if (input.dataArrived == 1) {
+            input.dataArrived = 0;
+            break;
+        }
+        if (input.keyPressed.empty()) pump_.waitUntil(std::nullopt);
+    }
+    screen_.cls();
+}
+
+// Whole seconds of the continuous clock: the timer runs out once they
+// exceed start + lossOfDataTimer, and midnight changes nothing.
+std::optional<double> InputSources::dataLossDeadline() {
+    const double timer = records_.config.lossOfDataTimer;
+    if (!(timer > 0)) return std::nullopt;
+    return std::floor(std::floor(pump_.now()) + timer) + 1;
+}
+
+void InputSources::awaitPort(std::optional<double> deadline, int block,
+                             const std::function<bool()>& ready) {
+    for (;;) {
+        bool done = false;
+        const bool ran = errors_.guarded(block, [&] { done = ready(); });
+        if (done) return;
+        if (deadline && pump_.now() >= *deadline) dataLossAlarm();
+        if (ran) {
+            pump_.waitUntil(deadline);
+        } else {
+            // The device failed and the error was noted; a dead port must
+            // not be hammered (and beeped about) without pause.
+            double pause = kDeviceErrorPause;
+            if (deadline) pause = std::min(pause, *deadline - pump_.now());
+            pump_.sleepFor(pause);
+        }
+    }
+}
+
+void InputSources::readPortSentence() {
+    InputState& input = records_.input;
+    NavData& nav = records_.nav;
+    SerialPorts& serial = platform_.serial();
+    for (;;) {
+        // One timer covers the wait for characters and for the carriage
+        // return, so a line that stalls half-way is data loss too.
+        const std::optional<double> deadline = dataLossDeadline();
+        awaitPort(deadline, kBlockPortWait, [&] {
+            return input.portStream != 0 && serial.waiting(input.portStream) >= kSentenceMinimum;
+        });
+        std::optional<std::string> line;
+        awaitPort(deadline, kBlockPortRead, [&] {
+            line = serial.takeLine(input.portStream);
+            return line.has_value();
+        });
+        nav.currentSentence = std::move(*line);
+        redriveLine();
+        if (passesSentenceFilter(nav.currentSentence)) return;
+    }
+}
+
+// Every line read goes on to COM2, rejected ones too, so that COM2 gets the
+// same characters as COM1.
+void InputSources::redriveLine() {
+    const InputState& input = records_.input;
+    if (records_.config.redriveOn != 1 || input.redriveStream == 0) return;
+    errors_.guarded(kBlockRedrive, [&] {
+        platform_.serial().write(input.redriveStream, records_.nav.currentSentence + "\r");
+    });
+}
+
+void InputSources::dataLossAlarm() {
+    pump_.disableLogTimer();
+    screen_.resetViewport();
+    tones_.bell();
+    tones_.attentionTones();
+    tones_.bell();
+    tones_.attentionTones();
+    tones_.bell();
+    records_.texts.statusLineText = numberText(records_.config.lossOfDataTimer) +
+                                    text::dataLossTimer + platform_.clock().timeOfDay();
+    prompts_.alarmWaitEnter();
+    throw ToMainMenu{};
+}
+
+void InputSources::readFileSentence() {
+    InputState& input = records_.input;
+    std::string& line = records_.nav.currentSentence;
+    for (;;) {
+        bool atEnd = true;
+        errors_.guarded(kBlockFileRead,
+                        [&] { atEnd = !input.dataFile || input.dataFile->atEnd(); });
+        if (atEnd) return;
+        if (!errors_.guarded(kBlockFileRead, [&] { line = input.dataFile->readLine(); })) {
+            // A failed read delivers an empty line, paced like any other,
+            // rather than the previous line once more.
+            line.clear();
+            break;
+        }
+        if (line.empty()) continue;
+        if (input.simulating == 1) return;
+        if (input.replayType == 0 && !passesSentenceFilter(line)) continue;
+        break;
+    }
+    if (input.simulating != 1) replayDelay();
+}
+
+void InputSources::replayDelay() {
+    pump_.sleepFor(records_.config.replaySpeed);
+}
+
+void InputSources::promptInputFile() {
+    InputState& input = records_.input;
+    records_.texts.promptText.clear();
+    prompts_.openPromptWindow();
+    input.inputFileName = keyboard_.inputLine("ENTER INPUT FILE NAME & EXT : ");
+    if (input.inputFileName.empty()) input.inputFileName = kDefaultInputFile;
+    if (input.simulating != 0) return;
+    input.dataFile.reset();
+    errors_.guarded(kBlockFileOpen, [&] {
+        input.dataFile = platform_.files().open(input.inputFileName, FileMode::read);
+    });
+}
+
+}  // namespace orvek
