@@ -5,13 +5,13 @@
 namespace orvek {
 
 class Navigator {
-public:
+  public:
     explicit Navigator(Context& context);
     ~Navigator();
     // Ends by going to the main menu (throws ToMainMenu).
     [[noreturn]] void navigate();
 
-private:
+  private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };

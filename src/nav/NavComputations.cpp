@@ -1,0 +1,52 @@
+#include "nav/NavComputations.h"
+
+#include <cmath>
+#include <string>
+
+#include "common/LeadingNumber.h"
+
+namespace orvek {
+
+namespace {
+
+// To 3 decimals, halves away from zero.
+double roundTo3Decimals(double value) {
+    const double sign = value > 0 ? 1 : (value < 0 ? -1 : 0);
+    return std::trunc(1000 * value + 0.5 * sign) / 1000;
+}
+
+// The bar is shown in a field of one screen row at most; a malformed
+// cross-track error (say 1E+30) must not ask for more.
+constexpr float kMostSteps = 80;
+
+}  // namespace
+
+void NavComputations::computeTimeToGo() {
+    const double speed = leadingNumber(nav_.speedOverGround);
+    const double distance = leadingNumber(nav_.waypointDistance);
+    navState_.timeToGoHours = 0;
+    navState_.timeToGoMinutes = 0;
+    if (speed <= 0 || distance <= 0) return;
+    const double time = roundTo3Decimals(60 * distance / speed / 60);
+    // An exponent in a field can make the time endless; it shows as none.
+    if (!std::isfinite(time)) return;
+    const double hours = std::floor(time);
+    const double fraction = roundTo3Decimals(time - hours);
+    navState_.timeToGoHours = hours;
+    navState_.timeToGoMinutes = std::floor(fraction * 60);
+}
+
+void NavComputations::buildSteeringBar() {
+    std::string& bar = navState_.steeringBar;
+    bar.clear();
+    const double steps = leadingNumber(nav_.crossTrackError) / 0.5;
+    if (steps == 0) return;
+    const float singleSteps = static_cast<float>(steps);
+    const std::size_t n =
+        singleSteps >= 1 ? static_cast<std::size_t>(std::floor(std::fmin(singleSteps, kMostSteps)))
+                         : 0;
+    if (nav_.steerDirection == "LEFT") bar = std::string(n, '=') + ">";
+    if (nav_.steerDirection == "RIGHT") bar = "<" + std::string(n, '=');
+}
+
+}  // namespace orvek
