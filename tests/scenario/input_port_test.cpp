@@ -1,0 +1,242 @@
+// Sentences from the serial port in virtual time: the data-loss timer and
+// its alarm, the sentence filter, redrive, the wait for data, device errors.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "support/World.h"
+
+namespace orvek {
+namespace {
+
+// A program with COM1 open for NAV input and the default 30 s timer.
+struct PortWorld : test::World {
+    explicit PortWorld(double start = 12 * 3600.0, double redrive = 0) : World(start) {
+        config().comOpenString = com1OpenString;
+        config().lossOfDataTimer = 30;
+        config().redriveOn = redrive;
+        config().colorDisplay = 1;
+        input().openPorts();
+    }
+    InputSources& input() { return parts().input; }
+    std::string read() {
+        return runStep([&] { input().readPortSentence(); });
+    }
+    double at(double seconds) const { return t0 + seconds; }
+    // When the alarm's first bell rang, seconds after t0; -1 without one.
+    double firstBell() const {
+        for (const auto& t : platform.tones())
+            if (t.hertz == 0) return t.at - t0;
+        return -1;
+    }
+    const double t0 = platform.now();
+};
+
+struct AlarmCase {
+    const char* name;
+    double start;
+    const char* timeShown;
+};
+
+class DataLossAlarm : public ::testing::TestWithParam<AlarmCase> {};
+
+TEST_P(DataLossAlarm, ComesAfterThirtyToThirtyOneSilentSeconds) {
+    PortWorld w(GetParam().start);
+    w.parts().pump.startLogTimer(600);
+    w.platform.typeKey(key::enter);
+    EXPECT_EQ(w.read(), "main menu");
+
+    const double bell = w.firstBell();
+    EXPECT_GT(bell, 30);
+    EXPECT_LE(bell, 31);
+    // Three bells around two tone sequences, then the message's own.
+    std::vector<int> heard;
+    for (const auto& t : w.platform.tones()) heard.push_back(t.hertz);
+    const std::vector<int> expected{0, 1000, 1500, 500, 0, 1000, 1500, 500, 0, 1000, 1500, 500};
+    EXPECT_EQ(heard, expected);
+    EXPECT_FALSE(w.parts().pump.logTimerRunning());
+
+    const std::string message =
+        std::string(" 30 SEC DATA LOSS TIMER, ENTER TO CONTINUE   TIME= ") + GetParam().timeShown;
+    EXPECT_EQ(w.row(24).substr(4, 70), message + std::string(70 - message.size(), ' '));
+    EXPECT_EQ(w.attr(24, 5), 0x80 | 12) << "blinking light red";
+}
+
+INSTANTIATE_TEST_SUITE_P(StartTimes, DataLossAlarm,
+                         ::testing::Values(AlarmCase{"OnTheSecond", 12 * 3600.0, "12:00:31"},
+                                           AlarmCase{"MidSecond", 12 * 3600.0 + 0.5, "12:00:31"},
+                                           AlarmCase{"AcrossMidnight", 24 * 3600.0 - 10,
+                                                     "00:00:21"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(DataLossTimer, OffWaitsForeverButF10StillEnds) {
+    {
+        PortWorld w;
+        w.config().lossOfDataTimer = 0;
+        EXPECT_EQ(w.read(), "script exhausted");
+        EXPECT_EQ(w.firstBell(), -1);
+    }
+    {
+        PortWorld w;
+        w.config().lossOfDataTimer = 0;
+        w.platform.typeKey(key::f10, w.at(5000));
+        EXPECT_EQ(w.read(), "end");
+        EXPECT_DOUBLE_EQ(w.platform.now(), w.at(5000));
+    }
+}
+
+// Every line read restarts the timer, however it is judged; the first
+// sentence after a long run of rejected lines is still delivered.
+struct RejectedCase {
+    const char* name;
+    std::string line;
+};
+
+class RejectedLines : public ::testing::TestWithParam<RejectedCase> {};
+
+TEST_P(RejectedLines, RestartTheTimerAndAreSkipped) {
+    PortWorld w;
+    for (int i = 0; i < 10; ++i) w.platform.feedSerial(1, GetParam().line + "\r\n", w.at(20.0 * i));
+    w.platform.feedSerial(1, "$GPGGA,1,2\r\n", w.at(210));
+    EXPECT_EQ(w.read(), "returned");
+    EXPECT_EQ(w.nav().currentSentence, "\n$GPGGA,1,2");
+    EXPECT_DOUBLE_EQ(w.platform.now(), w.at(210));
+    EXPECT_EQ(w.firstBell(), -1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, RejectedLines,
+                         // Every line after the first begins with a line feed,
+                         // which moves the first comma one place on.
+                         ::testing::Values(RejectedCase{"NoComma", "PLAIN WORDS ONLY"},
+                                           RejectedCase{"CommaBeforeSeven", "$GPG,1,2,3"},
+                                           RejectedCase{"EmptyLines", "\r\r\r\r\r\r\r\r"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(SentenceFilter, FirstCommaAtSevenOrLater) {
+    EXPECT_TRUE(passesSentenceFilter("$GPGGA,"));
+    EXPECT_TRUE(passesSentenceFilter("\n$GPGGA,1"));
+    EXPECT_FALSE(passesSentenceFilter("$GPGGA"));
+    EXPECT_FALSE(passesSentenceFilter("$GPGG,A,"));
+    EXPECT_FALSE(passesSentenceFilter(""));
+}
+
+TEST(PortSentence, LinesEndAtTheCarriageReturnWithoutNuls) {
+    PortWorld w;
+    w.platform.feedSerial(1, std::string("$GPR\0MC,1", 9), w.at(1));
+    w.platform.feedSerial(1, "2,3\r\n$GPGLL,4\r\n", w.at(2));
+    EXPECT_EQ(w.read(), "returned");
+    EXPECT_EQ(w.nav().currentSentence, "$GPRMC,12,3");
+    EXPECT_EQ(w.read(), "returned");
+    EXPECT_EQ(w.nav().currentSentence, "\n$GPGLL,4");
+}
+
+TEST(Redrive, ForwardsEveryLineReadWithOneCarriageReturn) {
+    PortWorld w(12 * 3600.0, 1);
+    ASSERT_NE(w.records().input.redriveStream, 0);
+    w.platform.feedSerial(1, std::string("$GPGGA,1\r\nHEADER\0 WORDS\r\n$GP,x,y\r\n", 34), w.at(1));
+    w.platform.feedSerial(1, "$GPRMC,2\r\n", w.at(2));
+    EXPECT_EQ(w.read(), "returned");
+    EXPECT_EQ(w.read(), "returned");
+    EXPECT_EQ(w.nav().currentSentence, "\n$GPRMC,2");
+    EXPECT_EQ(w.platform.serialOutput(2), "$GPGGA,1\r\nHEADER WORDS\r\n$GP,x,y\r\n$GPRMC,2\r");
+}
+
+// A receiver that stops inside a line: the line never completes, which is
+// data loss like silence; F10 is served meanwhile.
+TEST(StalledLine, CountsAsDataLoss) {
+    PortWorld w;
+    w.platform.feedSerial(1, "$GPGGA,123456.00,41", w.at(0.2));
+    w.platform.typeKey(key::enter);
+    EXPECT_EQ(w.read(), "main menu");
+    EXPECT_GT(w.firstBell(), 30);
+    EXPECT_LE(w.firstBell(), 31);
+}
+
+TEST(StalledLine, F10EndsTheProgram) {
+    PortWorld w;
+    w.config().lossOfDataTimer = 0;
+    w.platform.feedSerial(1, "$GPGGA,123456.00,41", w.at(0.2));
+    w.platform.typeKey(key::f10, w.at(10));
+    EXPECT_EQ(w.read(), "end");
+    EXPECT_DOUBLE_EQ(w.platform.now(), w.at(10));
+}
+
+TEST(StalledLine, CompletedBeforeTheTimerIsDelivered) {
+    PortWorld w;
+    w.platform.feedSerial(1, "$GPGGA,123456.00,41", w.at(0.2));
+    w.platform.feedSerial(1, "\r\n", w.at(29));
+    EXPECT_EQ(w.read(), "returned");
+    EXPECT_EQ(w.nav().currentSentence, "$GPGGA,123456.00,41");
+}
+
+struct DeviceErrorCase {
+    int code;
+    const char* message;
+};
+
+class PortDeviceError : public ::testing::TestWithParam<DeviceErrorCase> {};
+
+TEST_P(PortDeviceError, IsNotedAndReadingGoesOn) {
+    PortWorld w;
+    w.platform.failPortRead(1, GetParam().code);
+    w.platform.feedSerial(1, "$GPGGA,1\r\n", w.at(3));
+    EXPECT_EQ(w.read(), "returned");
+    EXPECT_EQ(w.nav().currentSentence, "$GPGGA,1");
+    EXPECT_EQ(w.nav().statusMessage, GetParam().message);
+    EXPECT_EQ(w.nav().errorFlag, errorFlag::deviceMessage);
+    EXPECT_EQ(w.countTones(0), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Codes, PortDeviceError,
+                         ::testing::Values(DeviceErrorCase{57, "DEVICE I/O ERROR"},
+                                           DeviceErrorCase{69, "COM PORT OVERRUN"}));
+
+// Which settings texts the wait watches: a port it does not watch can only
+// be left with the space bar.
+struct WaitCase {
+    const char* name;
+    std::string settings;
+    double redrive;
+    int dataPort;
+    const char* outcome;
+};
+
+class WaitForData : public ::testing::TestWithParam<WaitCase> {};
+
+TEST_P(WaitForData, EndsWhenAWatchedPortHasData) {
+    test::World w;
+    w.config().comOpenString = GetParam().settings;
+    w.config().redriveOn = GetParam().redrive;
+    w.parts().input.openPorts();
+    const double t0 = w.platform.now();
+    w.platform.typeKey("x", t0 + 1);
+    w.platform.feedSerial(GetParam().dataPort, "$GPGGA,1\r\n", t0 + 2);
+    EXPECT_EQ(w.runStep([&] { w.parts().input.waitForData(); }), GetParam().outcome);
+    EXPECT_EQ(w.records().input.dataArrived, 0);
+    if (GetParam().outcome == std::string("returned")) {
+        EXPECT_EQ(w.row(20).find_first_not_of(' '), std::string::npos) << "screen cleared";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Settings, WaitForData,
+    ::testing::Values(WaitCase{"Com1", com1OpenString, 0, 1, "returned"},
+                      WaitCase{"Com2", com2OpenString, 0, 2, "returned"},
+                      WaitCase{"RedriveWatchesCom1", com2OpenString, 1, 1, "returned"},
+                      WaitCase{"OtherText", "COM1:4800,n,8,1", 0, 1, "script exhausted"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(WaitForData, SpaceBarLeavesForTheMenu) {
+    test::World w;
+    w.config().comOpenString = com1OpenString;
+    w.parts().input.openPorts();
+    w.platform.typeKey(key::space, w.platform.now() + 4);
+    EXPECT_EQ(w.runStep([&] { w.parts().input.waitForData(); }), "main menu");
+    EXPECT_EQ(w.row(17).substr(0, 3), "\xC9\xCD\xCD");
+    EXPECT_NE(w.row(17).find("[ORVEK]"), std::string::npos);
+    EXPECT_EQ(w.row(20).substr(9, 48), "WAITING FOR DATA ON COM PORT,  SPACE BAR TO END ");
+}
+
+}  // namespace
+}  // namespace orvek
