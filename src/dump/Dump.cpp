@@ -1,7 +1,9 @@
 #include "dump/Dump.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <functional>
 #include <optional>
 
 #include "common/NumberText.h"
@@ -23,6 +25,7 @@ constexpr int kBlockFileRead = 5210;
 
 constexpr std::size_t kStatusWidth = 70;
 constexpr std::size_t kSentenceMinimum = 8;
+constexpr double kDeviceErrorPause = 1.0;
 
 const std::string kDefaultFile = "ORVEK.CAP";
 const std::string kCaptureTitle = "ORVEK: CAPTURING DATA TO:";
@@ -64,8 +67,9 @@ struct Dump::Impl {
     }
     void promptWindow(const std::string& text);
     bool liveLoop();
+    enum class Wait { ready, timedOut, leave };
     bool portLine();
-    bool waitForPortData();
+    Wait awaitPort(std::optional<double> deadline, int block, const std::function<bool()>& ready);
     bool replayLoop();
     FileLine fileLine();
     void dataLossAlarm();
@@ -193,42 +197,47 @@ bool Dump::Impl::liveLoop() {
 // One line from the port, unfiltered; false when the dump must end (data
 // loss or a failure that asks for the menu).
 bool Dump::Impl::portLine() {
-    if (!waitForPortData()) {
-        dataLossAlarm();
-        return false;
-    }
+    SerialPorts& serial = ctx.platform.serial();
+    const double timer = config.lossOfDataTimer;
+    // Whole seconds on the continuous clock, so that midnight changes nothing.
+    // One timer covers the wait for characters and for the carriage return.
+    const std::optional<double> deadline =
+        timer > 0 ? std::optional<double>(std::floor(std::floor(ctx.pump.now()) + timer) + 1)
+                  : std::nullopt;
     std::optional<std::string> line;
-    if (!step(kBlockPortRead, [&] {
-            // A receiver that stops inside a line leaves the read waiting;
-            // F10 stays served meanwhile.
-            while (!(line = ctx.platform.serial().takeLine(input.portStream)))
-                ctx.pump.waitUntil(std::nullopt);
-        }))
-        return false;
-    if (!line) return true;  // the read was skipped: the previous line stands
-    nav.currentSentence = std::move(*line);
-    if (config.redriveOn == 1 && input.redriveStream != 0)
-        return step(kBlockRedrive, [&] {
-            ctx.platform.serial().write(input.redriveStream, nav.currentSentence + "\r");
+    Wait wait = awaitPort(deadline, kBlockPortWait, [&] {
+        return input.portStream != 0 && serial.waiting(input.portStream) >= kSentenceMinimum;
+    });
+    if (wait == Wait::ready)
+        wait = awaitPort(deadline, kBlockPortRead, [&] {
+            line = serial.takeLine(input.portStream);
+            return line.has_value();
         });
-    return true;
+    if (wait == Wait::timedOut) dataLossAlarm();
+    if (wait != Wait::ready) return false;
+    nav.currentSentence = std::move(*line);
+    if (config.redriveOn != 1 || input.redriveStream == 0) return true;
+    return step(kBlockRedrive,
+                [&] { serial.write(input.redriveStream, nav.currentSentence + "\r"); });
 }
 
-// Waits until a sentence's worth of characters is waiting; false when the
-// data-loss timer ran out first.
-bool Dump::Impl::waitForPortData() {
-    const double timer = config.lossOfDataTimer;
-    const bool timed = timer > 0;
-    // Whole seconds on the continuous clock, so that midnight changes nothing.
-    const double deadline = std::floor(std::floor(ctx.pump.now()) + timer) + 1;
+// Waits, serving events, until `ready` holds. A failing device is asked
+// again only after a pause, so that a dead port is not hammered.
+Dump::Impl::Wait Dump::Impl::awaitPort(std::optional<double> deadline, int block,
+                                       const std::function<bool()>& ready) {
     for (;;) {
-        std::size_t waiting = 0;
-        if (input.portStream != 0)
-            ctx.errors.guarded(kBlockPortWait,
-                               [&] { waiting = ctx.platform.serial().waiting(input.portStream); });
-        if (waiting >= kSentenceMinimum) return true;
-        if (timed && ctx.pump.now() >= deadline) return false;
-        ctx.pump.waitUntil(timed ? std::optional<double>(deadline) : std::nullopt);
+        bool done = false;
+        const bool ran = ctx.errors.guarded(block, [&] { done = ready(); });
+        if (leaveWanted()) return Wait::leave;
+        if (done) return Wait::ready;
+        if (deadline && ctx.pump.now() >= *deadline) return Wait::timedOut;
+        if (ran) {
+            ctx.pump.waitUntil(deadline);
+        } else {
+            double pause = kDeviceErrorPause;
+            if (deadline) pause = std::min(pause, *deadline - ctx.pump.now());
+            ctx.pump.sleepFor(pause);
+        }
     }
 }
 
