@@ -1,0 +1,18 @@
+#!/usr/bin/env bash
+# Builds ORVEK and starts it in demo/, which holds sample voyages and a
+# waypoint file (keys: digits at the menus, F1 leaves NAV, F10 ends ORVEK).
+set -euo pipefail
+cd "$(dirname "$0")"
+
+if [ ! -t 0 ] || [ ! -t 1 ]; then
+    echo "run-demo.sh: ORVEK is a full-screen program; run it in a terminal." >&2
+    exit 1
+fi
+
+./install-packages.sh
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+ninja -C build -j"$(nproc)" orvek
+
+mkdir -p demo
+cd demo
+exec ../build/orvek

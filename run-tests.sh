@@ -1,0 +1,69 @@
+#!/usr/bin/env bash
+# Builds and tests ORVEK: the normal build and the AddressSanitizer +
+# UndefinedBehaviorSanitizer build, every unit, scenario and end-to-end test
+# of both, then each fuzz target for a bounded time when clang's libFuzzer is
+# there. Needs no terminal.
+#   ORVEK_FUZZ_SECONDS  seconds per fuzz target (default 60, 0 skips fuzzing)
+set -euo pipefail
+cd "$(dirname "$0")"
+root=$(pwd)
+jobs=$(nproc)
+fuzz_seconds=${ORVEK_FUZZ_SECONDS:-60}
+
+./install-packages.sh
+
+build_and_test() {
+    local dir=$1
+    shift
+    echo "=== $dir: build"
+    cmake -S . -B "$dir" -G Ninja "$@" >/dev/null
+    ninja -C "$dir" -j"$jobs"
+    echo "=== $dir: test"
+    ctest --test-dir "$dir" -j"$jobs" --output-on-failure --timeout 300
+}
+
+build_and_test build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+ASAN_OPTIONS=${ASAN_OPTIONS:-abort_on_error=0:detect_stack_use_after_return=1} \
+UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1} \
+    build_and_test build-asan -DCMAKE_BUILD_TYPE=Debug -DORVEK_SANITIZE=ON -DORVEK_BENCH=OFF
+
+fuzzer_works() {
+    command -v clang++ >/dev/null || return 1
+    local probe
+    probe=$(mktemp -d)
+    printf 'extern "C" int LLVMFuzzerTestOneInput(const char*, unsigned long) { return 0; }\n' \
+        >"$probe/probe.cpp"
+    clang++ -fsanitize=fuzzer "$probe/probe.cpp" -o "$probe/probe" 2>/dev/null
+    local ok=$?
+    rm -rf "$probe"
+    return $ok
+}
+
+if [ "$fuzz_seconds" -gt 0 ] && [ -d tests/fuzz ] && fuzzer_works; then
+    echo "=== build-fuzz: build"
+    cmake -S . -B build-fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+        -DORVEK_FUZZ=ON -DORVEK_SANITIZE=ON -DORVEK_TESTS=OFF -DORVEK_BENCH=OFF >/dev/null
+    ninja -C build-fuzz -j"$jobs"
+    seeds=()
+    [ -d tests/data/nmea ] && seeds+=("$root/tests/data/nmea")
+    for d in tests/fuzz/corpus_*; do [ -d "$d" ] && seeds+=("$root/$d"); done
+    found=0
+    for target in build-fuzz/tests/fuzz/fuzz_*; do
+        [ -x "$target" ] || continue
+        found=$((found + 1))
+        name=$(basename "$target")
+        corpus=$(mktemp -d)
+        echo "=== fuzz: $name for ${fuzz_seconds} s"
+        "$target" -max_total_time="$fuzz_seconds" -max_len=4096 -timeout=10 -rss_limit_mb=2048 \
+            -print_final_stats=1 "$corpus" "${seeds[@]}" 2>"$corpus.log" || {
+            tail -n 60 "$corpus.log"
+            echo "fuzz target $name failed" >&2
+            exit 1
+        }
+        grep -E '^(Done|stat::number_of_executed_units)' "$corpus.log" || true
+        rm -rf "$corpus" "$corpus.log"
+    done
+    echo "=== fuzz: $found target(s) ran without a finding"
+else
+    echo "=== fuzz: skipped (no clang libFuzzer, no targets, or ORVEK_FUZZ_SECONDS=0)"
+fi
