@@ -20,8 +20,11 @@ public:
     bool hasLine() const;
 
 private:
+    void dropLineFeed();
+
     std::string buffer_;
     std::size_t pos_ = 0;
+    std::size_t cr_ = std::string::npos;  // first CR at or after pos_
     bool finished_ = false;
     bool skipLf_ = false;
 };

@@ -1,20 +1,37 @@
 #pragma once
 // DECODE7: one NMEA 0183 sentence into the navigation data record.
+#include <cstddef>
+#include <string_view>
+
 #include "errors/ErrorHandling.h"
 #include "records/Configuration.h"
 #include "records/NavData.h"
 
 namespace orvek {
 
+namespace decode {
+struct Field;
+struct SentenceType;
+}  // namespace decode
+
 class Decoder {
 public:
     Decoder(NavData& nav, const Configuration& config, ErrorHandling& errors)
         : nav_(nav), config_(config), errors_(errors) {}
 
-    // Decodes currentSentence (see the field tables in the .cpp).
+    // Decodes currentSentence into the record (the sentence types are
+    // described in SentenceTypes.cpp). A field too long for its width empties
+    // currentSentence and the rest of the sentence goes unread; a sentence
+    // with too many or too few fields sets statusMessage and, for most types,
+    // raises the sentence error.
     void decodeSentence();
 
 private:
+    const decode::SentenceType* recognise(std::size_t firstComma);
+    void decodeFields(const decode::SentenceType& type, std::size_t firstComma);
+    void store(const decode::Field& field, std::string_view text);
+    void finalStep();
+
     NavData& nav_;
     const Configuration& config_;
     ErrorHandling& errors_;

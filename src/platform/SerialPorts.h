@@ -21,9 +21,15 @@ public:
     // Closes the port and discards its receive buffer; a closed port is ignored.
     virtual void close(int port) = 0;
     virtual bool isOpen(int port) const = 0;
-    // Characters waiting in the receive buffer. IoError 69 when the buffer
-    // overflowed (the oldest data is lost), 57 when the device failed.
+    // Characters waiting in the receive buffer. IoError 69 once after the
+    // buffer overflowed (the oldest lines are lost), 57 when the device failed
+    // (from then on at every read until the port is closed); takeLine reports
+    // them the same way.
     virtual std::size_t waiting(int port) = 0;
+    // Whether characters or a failure wait for the reader of an open port;
+    // never throws and leaves the failure for the reader (the data-arrival
+    // notification asks this).
+    virtual bool hasInput(int port) = 0;
     // The next line up to its carriage return (removed), NUL characters
     // dropped, line feeds kept; nothing while no carriage return has arrived.
     virtual std::optional<std::string> takeLine(int port) = 0;

@@ -62,10 +62,13 @@ TEST(ErrorHandling, ReactionsByUnitAndCode) {
         });
         if (outcome == "returned") outcome = handled;
         EXPECT_EQ(outcome, c.outcome);
-        EXPECT_EQ(w.row(10).substr(9, c.row10.size()), c.row10);
-        EXPECT_EQ(w.row(13).substr(9, c.row13.size()), c.row13);
+        // The message screen as the operator saw it while Enter was awaited.
+        EXPECT_EQ(w.platform.row(10).substr(9, c.row10.size()), c.row10);
+        EXPECT_EQ(w.platform.row(13).substr(9, c.row13.size()), c.row13);
         EXPECT_EQ(w.nav().errorFlag, c.errorFlag);
-        if (c.outcome != "retry") EXPECT_EQ(w.config().configFileBusy, 0);
+        if (c.outcome != "retry") {
+            EXPECT_EQ(w.config().configFileBusy, 0);
+        }
         const bool dropped = c.unit == Unit::decoder && c.code != 68;
         EXPECT_EQ(w.nav().currentSentence.empty(), dropped);
         EXPECT_EQ(w.nav().statusMessage, c.statusMessage);

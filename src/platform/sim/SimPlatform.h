@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/Platform.h"
+#include "platform/sim/SimSerialPorts.h"
 
 namespace orvek::sim {
 
@@ -63,6 +64,8 @@ public:
     const std::vector<ToneRecord>& tones() const { return tones_; }
     // Everything written to the port since the start.
     const std::string& serialOutput(int port) const;
+    // Every opening of a port, in order.
+    const std::vector<PortOpening>& portOpenings() const;
     // The last grid presented and how often the screen was presented.
     const CellGrid& presented() const { return presented_; }
     int presentCount() const { return presentCount_; }
@@ -79,6 +82,7 @@ public:
 
 private:
     double now_;
+    int idleWaits_ = 0;
     std::vector<ToneRecord> tones_;
     CellGrid presented_;
     int presentCount_ = 0;
