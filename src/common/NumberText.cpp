@@ -1,0 +1,73 @@
+#include "common/NumberText.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+
+namespace orvek {
+
+namespace {
+
+// Rounded to `precision` significant digits. Fixed notation whenever every
+// kept digit fits into `precision` places on either side of the point
+// (so .3333333 and 1000000 for single precision); otherwise one digit, the
+// rest after the point, and E with a signed exponent of at least two digits
+// (3.333333E-03, 1E+07).
+std::string bareText(double value, int precision) {
+    if (std::isnan(value)) return "NaN";
+    if (std::isinf(value)) return value < 0 ? "-Inf" : "Inf";
+    if (value == 0) return "0";
+
+    // Locale-independent, correctly rounded: d.ddde+XX.
+    char buf[48];
+    const char* end = std::to_chars(buf, buf + sizeof buf, std::fabs(value),
+                                    std::chars_format::scientific, precision - 1)
+                          .ptr;
+    std::string digits;
+    const char* p = buf;
+    for (; *p != 'e'; ++p)
+        if (*p != '.') digits += *p;
+    int exponent = 0;
+    std::from_chars(p + (p[1] == '+' ? 2 : 1), end, exponent);
+    while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
+
+    const int n = int(digits.size());
+    const int point = exponent + 1;  // value = 0.digits * 10^point
+    std::string text = value < 0 ? "-" : "";
+    if (point > precision || (point <= 0 && n - point > precision)) {
+        text += digits[0];
+        if (n > 1) text.append(".").append(digits, 1);
+        char exp[8];
+        std::snprintf(exp, sizeof exp, "E%+03d", exponent);
+        text += exp;
+    } else if (point <= 0) {
+        text.append(".").append(std::size_t(-point), '0').append(digits);
+    } else if (n <= point) {
+        text.append(digits).append(std::size_t(point - n), '0');
+    } else {
+        text.append(digits, 0, std::size_t(point)).append(".").append(digits, std::size_t(point));
+    }
+    return text;
+}
+
+std::string signedText(double value, int precision) {
+    std::string text = bareText(value, precision);
+    if (text[0] != '-') text.insert(text.begin(), ' ');
+    return text;
+}
+
+}  // namespace
+
+std::string numberText(double value) {
+    return signedText(value, 16);
+}
+
+std::string numberTextSingle(float value) {
+    return signedText(value, 7);
+}
+
+std::string numberTextBare(double value) {
+    return bareText(value, 16);
+}
+
+}  // namespace orvek

@@ -1,0 +1,16 @@
+#include "common/Rounding.h"
+
+#include <cmath>
+
+namespace orvek {
+
+// Written out rather than left to the floating-point rounding mode.
+double roundHalfEven(double value) {
+    const double below = std::floor(value);
+    const double fraction = value - below;
+    if (fraction < 0.5) return below;
+    if (fraction > 0.5) return below + 1;
+    return std::fmod(below, 2) == 0 ? below : below + 1;
+}
+
+}  // namespace orvek
