@@ -9,7 +9,7 @@
 namespace orvek {
 
 class LineReader {
-public:
+  public:
     // Adds bytes read from the file.
     void feed(std::string_view bytes);
     // The end of the file was reached: a pending unterminated line completes.
@@ -19,7 +19,7 @@ public:
     // Whether a line is ready or the final unterminated line is pending.
     bool hasLine() const;
 
-private:
+  private:
     void dropLineFeed();
 
     std::string buffer_;

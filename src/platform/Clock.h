@@ -7,7 +7,7 @@ namespace orvek {
 // deadlines and elapsed times taken from it survive midnight; the spoken
 // clock readings (seconds since midnight, date, time of day) wrap as usual.
 class Clock {
-public:
+  public:
     virtual ~Clock() = default;
     // Seconds since local midnight of the day the clock started, continuous.
     virtual double now() = 0;

@@ -11,7 +11,7 @@ enum class FileMode { read, write, append };
 
 // An open text file. Every failure is an IoError with the program's code.
 class File {
-public:
+  public:
     virtual ~File() = default;
     virtual bool atEnd() = 0;
     // The next line: it ends at a carriage return, and one line feed right
@@ -34,7 +34,7 @@ struct DirectoryListing {
 
 // Files in the current directory (or wherever their names lead).
 class FileSystem {
-public:
+  public:
     virtual ~FileSystem() = default;
     virtual std::unique_ptr<File> open(const std::string& name, FileMode mode) = 0;
     // Replaces `to` by `from` in one step.

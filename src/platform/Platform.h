@@ -12,7 +12,7 @@ namespace orvek {
 // Everything the program needs from the machine: the real one, or the
 // simulated one of the tests.
 class Platform {
-public:
+  public:
     virtual ~Platform() = default;
     virtual Terminal& terminal() = 0;
     virtual SerialPorts& serial() = 0;

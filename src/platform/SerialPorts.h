@@ -12,7 +12,7 @@ enum class PortDirection { input, output };
 // settings text asks for (its RB item); the platform fills it whenever it is
 // asked about the port and whenever it waits.
 class SerialPorts {
-public:
+  public:
     virtual ~SerialPorts() = default;
     // Opens the port a settings text such as "COM1:4800,n,8,1,cs,ds,,cd,rs,RB9600"
     // names and returns its number (1 or 2). IoError 68 with the port name

@@ -6,7 +6,7 @@ namespace orvek {
 inline constexpr double kTickSeconds = 1.0 / 18.2;
 
 class Sound {
-public:
+  public:
     virtual ~Sound() = default;
     // Plays a tone and returns when it has sounded (ticks of 1/18.2 s).
     virtual void tone(int hertz, double ticks) = 0;

@@ -17,11 +17,13 @@ inline const std::string f1 = std::string("\0;", 2);   // 59
 inline const std::string f5 = std::string("\0?", 2);   // 63
 inline const std::string f8 = std::string("\0B", 2);   // 66
 inline const std::string f10 = std::string("\0D", 2);  // 68
-inline std::string extended(int code) { return std::string(1, '\0') + char(code); }
+inline std::string extended(int code) {
+    return std::string(1, '\0') + char(code);
+}
 }  // namespace key
 
 class Terminal {
-public:
+  public:
     virtual ~Terminal() = default;
     // Shows the grid (characters, colours, blink, cursor) on the terminal.
     virtual void present(const CellGrid& grid) = 0;

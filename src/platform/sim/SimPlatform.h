@@ -26,7 +26,7 @@ struct ToneRecord {
 };
 
 class SimPlatform : public Platform {
-public:
+  public:
     // Starts the virtual clock at the given time of day on 06-15-2026 and
     // works in a fresh temporary directory (made the current directory for
     // the platform's files; removed on destruction).
@@ -80,7 +80,7 @@ public:
     // Public for the backends in SimPlatform.cpp.
     struct Impl;
 
-private:
+  private:
     double now_;
     int idleWaits_ = 0;
     std::vector<ToneRecord> tones_;

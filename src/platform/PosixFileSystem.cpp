@@ -1,0 +1,159 @@
+#include "platform/PosixFileSystem.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <utility>
+
+#include "common/LineReader.h"
+#include "platform/IoError.h"
+
+namespace orvek {
+
+namespace {
+
+constexpr std::size_t kChunk = 64 * 1024;
+
+[[noreturn]] void fail(int err, const std::string& name, const std::string& path) {
+    throw IoError{errorCodeFromErrno(err, path), name};
+}
+
+class PosixFile : public File {
+  public:
+    PosixFile(int fd, std::string name, std::string path)
+        : fd_(fd), name_(std::move(name)), path_(std::move(path)) {}
+    ~PosixFile() override {
+        if (fd_ >= 0) ::close(fd_);
+    }
+
+    bool atEnd() override {
+        while (!reader_.hasLine() && !eof_) fill();
+        return !reader_.hasLine();
+    }
+
+    std::string readLine() override {
+        if (atEnd()) throw IoError{code::inputPastEnd, name_};
+        return *reader_.next();
+    }
+
+    void write(std::string_view text) override {
+        while (!text.empty()) {
+            const ssize_t n = ::write(descriptor(), text.data(), text.size());
+            if (n < 0) {
+                if (errno == EINTR) continue;
+                fail(errno, name_, path_);
+            }
+            text.remove_prefix(std::size_t(n));
+        }
+    }
+
+    // Pipes and devices cannot be synced; that is no failure.
+    void sync() override {
+        if (::fsync(descriptor()) != 0 && errno != EINVAL && errno != EROFS)
+            fail(errno, name_, path_);
+    }
+
+    void close() override {
+        const int fd = std::exchange(fd_, -1);
+        if (fd >= 0 && ::close(fd) != 0 && errno != EINTR) fail(errno, name_, path_);
+    }
+
+  private:
+    int descriptor() const {
+        if (fd_ < 0) throw IoError{code::badFileNameOrNumber, name_};
+        return fd_;
+    }
+
+    void fill() {
+        if (chunk_.empty()) chunk_.resize(kChunk);
+        ssize_t n;
+        do n = ::read(descriptor(), chunk_.data(), chunk_.size());
+        while (n < 0 && errno == EINTR);
+        if (n < 0) fail(errno, name_, path_);
+        if (n == 0) {
+            eof_ = true;
+            reader_.finish();
+            return;
+        }
+        reader_.feed(std::string_view(chunk_.data(), std::size_t(n)));
+    }
+
+    int fd_;
+    std::string name_;
+    std::string path_;
+    LineReader reader_;
+    std::string chunk_;
+    bool eof_ = false;
+};
+
+int openFlags(FileMode mode) {
+    switch (mode) {
+        case FileMode::read:
+            return O_RDONLY;
+        case FileMode::write:
+            return O_WRONLY | O_CREAT | O_TRUNC;
+        case FileMode::append:
+            return O_WRONLY | O_CREAT | O_APPEND;
+    }
+    return O_RDONLY;
+}
+
+}  // namespace
+
+std::unique_ptr<File> PosixFileSystem::open(const std::string& name, FileMode mode) {
+    if (name.empty()) throw IoError{code::badFileName, name};
+    const std::string path = pathOf(name);
+    int fd;
+    do fd = ::open(path.c_str(), openFlags(mode) | O_CLOEXEC, 0666);
+    while (fd < 0 && errno == EINTR);
+    if (fd < 0) fail(errno, name, path);
+    // Opening a directory for reading succeeds; it is no text file.
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+        const int err = S_ISDIR(st.st_mode) ? EISDIR : errno;
+        ::close(fd);
+        fail(err, name, path);
+    }
+    return std::make_unique<PosixFile>(fd, name, path);
+}
+
+void PosixFileSystem::rename(const std::string& from, const std::string& to) {
+    const std::string source = pathOf(from);
+    if (::rename(source.c_str(), pathOf(to).c_str()) != 0) fail(errno, from, source);
+}
+
+void PosixFileSystem::remove(const std::string& name) {
+    const std::string path = pathOf(name);
+    if (::unlink(path.c_str()) != 0) fail(errno, name, path);
+}
+
+DirectoryListing PosixFileSystem::listDirectory() {
+    const std::string dir = base_.string();
+    DirectoryListing listing;
+    DIR* d = ::opendir(dir.c_str());
+    if (!d) fail(errno, dir, dir);
+    errno = 0;
+    while (const dirent* entry = ::readdir(d)) {
+        const std::string name = entry->d_name;
+        if (name != "." && name != "..") listing.names.push_back(name);
+    }
+    const int readError = errno;
+    ::closedir(d);
+    if (readError != 0) fail(readError, dir, dir);
+    std::sort(listing.names.begin(), listing.names.end());
+    struct statvfs fs {};
+    if (::statvfs(dir.c_str(), &fs) != 0) fail(errno, dir, dir);
+    listing.freeBytes = std::uint64_t(fs.f_bavail) * fs.f_frsize;
+    return listing;
+}
+
+std::string PosixFileSystem::pathOf(const std::string& name) const {
+    return (base_ / name).string();
+}
+
+}  // namespace orvek

@@ -1,0 +1,240 @@
+#include "platform/real/NcursesTerminal.h"
+
+#include <langinfo.h>
+#include <ncursesw/curses.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <clocale>
+#include <cstdlib>
+#include <cstring>
+#include <cwchar>
+#include <exception>
+#include <stdexcept>
+
+#include "common/Cp437.h"
+
+namespace orvek {
+
+namespace {
+
+const char kSizeNotice[] = "ORVEK needs a terminal of at least 80 x 25";
+constexpr int kEscapeDelayMs = 25;
+
+// The PC palette order (black, blue, green, cyan, red, magenta, brown, grey)
+// in curses colour numbers.
+constexpr short kCursesColour[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,  COLOR_CYAN,
+                                    COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
+
+// Any way out of the program leaves the terminal usable.
+void restoreTerminal() {
+    if (!isendwin()) endwin();
+}
+
+// Extended codes of the PC keyboard for the keys ncurses decodes.
+std::optional<int> extendedCode(wint_t key) {
+    if (key >= wint_t(KEY_F(1)) && key <= wint_t(KEY_F(10))) return 59 + int(key - KEY_F(1));
+    switch (key) {
+        case KEY_F(11):
+            return 133;
+        case KEY_F(12):
+            return 134;
+        case KEY_UP:
+            return 72;
+        case KEY_DOWN:
+            return 80;
+        case KEY_LEFT:
+            return 75;
+        case KEY_RIGHT:
+            return 77;
+        case KEY_HOME:
+            return 71;
+        case KEY_END:
+            return 79;
+        case KEY_PPAGE:
+            return 73;
+        case KEY_NPAGE:
+            return 81;
+        case KEY_IC:
+            return 82;
+        case KEY_DC:
+            return 83;
+        case KEY_BTAB:
+            return 15;
+        default:
+            return std::nullopt;
+    }
+}
+
+// Where the locale cannot show the glyphs: line drawing as ASCII.
+wchar_t asciiGlyph(std::uint8_t ch) {
+    if (ch >= 0x20 && ch < 0x7F) return ch;
+    if (ch == 0 || ch == 0xFF) return ' ';
+    if (ch == 179 || ch == 186) return '|';
+    if (ch == 196 || ch == 205) return '-';
+    if (ch >= 180 && ch <= 218) return '+';
+    if ((ch >= 176 && ch <= 178) || (ch >= 219 && ch <= 223)) return '#';
+    return '?';
+}
+
+}  // namespace
+
+NcursesTerminal::NcursesTerminal() {
+    std::setlocale(LC_ALL, "");
+    unicode_ = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
+    if (!newterm(nullptr, stdout, stdin))
+        throw std::runtime_error("ORVEK needs a terminal (is TERM set?)");
+    std::atexit(restoreTerminal);
+    std::set_terminate([] {
+        restoreTerminal();
+        std::abort();
+    });
+    set_escdelay(kEscapeDelayMs);
+    cbreak();
+    noecho();
+    nonl();  // Enter arrives as CR
+    keypad(stdscr, TRUE);
+    nodelay(stdscr, TRUE);
+    intrflush(stdscr, FALSE);
+    leaveok(stdscr, FALSE);
+    scrollok(stdscr, FALSE);
+    curs_set(1);
+    if (has_colors() && start_color() == OK) {
+        if (COLORS >= 16 && COLOR_PAIRS >= 129)
+            colours_ = ColourMode::sixteen;
+        else if (COLOR_PAIRS >= 65)
+            colours_ = ColourMode::eight;
+    }
+    for (short bg = 0; bg < 8 && colours_ != ColourMode::none; ++bg) {
+        if (colours_ == ColourMode::sixteen)
+            for (short fg = 0; fg < 16; ++fg)
+                init_pair(short(1 + bg * 16 + fg), short(kCursesColour[fg % 8] + (fg / 8) * 8),
+                          kCursesColour[bg]);
+        else
+            for (short fg = 0; fg < 8; ++fg)
+                init_pair(short(1 + bg * 8 + fg), kCursesColour[fg], kCursesColour[bg]);
+    }
+    erase();
+    refresh();
+}
+
+NcursesTerminal::~NcursesTerminal() {
+    restoreTerminal();
+}
+
+void NcursesTerminal::present(const CellGrid& grid) {
+    wanted_ = grid;
+    draw();
+}
+
+void NcursesTerminal::draw() {
+    if (!fits()) {
+        showSizeNotice();
+        return;
+    }
+    for (int r = 1; r <= kRows; ++r)
+        for (int c = 1; c <= kCols; ++c)
+            if (!shownValid_ || !(shown_.at(r, c) == wanted_.at(r, c)))
+                drawCell(r, c, wanted_.at(r, c));
+    shown_ = wanted_;
+    shownValid_ = true;
+    move(std::clamp(wanted_.cursorRow, 1, kRows) - 1, std::clamp(wanted_.cursorCol, 1, kCols) - 1);
+    refresh();
+}
+
+void NcursesTerminal::drawCell(int row, int col, Cell cell) {
+    short pair = 0;
+    const attr_t attrs = attributesOf(cell.attr, pair);
+    const wchar_t text[2] = {glyphOf(cell.ch), L'\0'};
+    cchar_t cc;
+    setcchar(&cc, text, attrs, pair, nullptr);
+    // The last cell of the screen cannot move the cursor on; it is drawn all the same.
+    mvadd_wch(row - 1, col - 1, &cc);
+}
+
+unsigned NcursesTerminal::attributesOf(std::uint8_t attr, short& pair) const {
+    const int fg = attr & 0x0F;
+    const int bg = (attr >> 4) & 0x07;
+    attr_t a = (attr & 0x80) ? A_BLINK : A_NORMAL;
+    switch (colours_) {
+        case ColourMode::sixteen:
+            pair = short(1 + bg * 16 + fg);
+            break;
+        case ColourMode::eight:
+            pair = short(1 + bg * 8 + fg % 8);
+            if (fg >= 8) a |= A_BOLD;
+            break;
+        case ColourMode::none:
+            if (bg != 0) a |= A_REVERSE;
+            if (fg >= 8) a |= A_BOLD;
+            break;
+    }
+    return unsigned(a);
+}
+
+wchar_t NcursesTerminal::glyphOf(std::uint8_t ch) const {
+    if (!unicode_) return asciiGlyph(ch);
+    const wchar_t wc = wchar_t(cp437ToUnicode(ch));
+    return wcwidth(wc) == 1 ? wc : asciiGlyph(ch);
+}
+
+bool NcursesTerminal::fits() const {
+    return LINES >= kRows && COLS >= kCols;
+}
+
+void NcursesTerminal::showSizeNotice() {
+    erase();
+    const int len = int(sizeof kSizeNotice) - 1;
+    mvaddnstr(LINES / 2, std::max(0, (COLS - len) / 2), kSizeNotice, std::max(1, COLS));
+    refresh();
+    shownValid_ = false;
+}
+
+void NcursesTerminal::resized() {
+    erase();
+    shownValid_ = false;
+    draw();
+}
+
+bool NcursesTerminal::takeKeys() {
+    wint_t ch;
+    for (int got; (got = get_wch(&ch)) != ERR;) {
+        if (got == KEY_CODE_YES) {
+            if (ch == KEY_RESIZE)
+                resized();
+            else if (ch == KEY_ENTER)
+                keys_.push_back(key::enter);
+            else if (ch == KEY_BACKSPACE)
+                keys_.push_back(key::backspace);
+            else if (const auto code = extendedCode(ch))
+                keys_.push_back(key::extended(*code));
+        } else if (ch == L'\r' || ch == L'\n') {
+            keys_.push_back(key::enter);
+        } else if (ch == 127 || ch == 8) {
+            keys_.push_back(key::backspace);
+        } else if (ch < 0x80) {
+            keys_.push_back(std::string(1, char(ch)));
+        } else if (const auto c = unicodeToCp437(char32_t(ch)); c && *c >= 0x80) {
+            keys_.push_back(std::string(1, char(*c)));
+        }
+    }
+    return !keys_.empty();
+}
+
+std::optional<std::string> NcursesTerminal::readKey() {
+    takeKeys();
+    if (keys_.empty()) return std::nullopt;
+    std::string k = std::move(keys_.front());
+    keys_.pop_front();
+    return k;
+}
+
+void NcursesTerminal::bell() {
+    beep();
+}
+
+int NcursesTerminal::inputDescriptor() const {
+    return STDIN_FILENO;
+}
+
+}  // namespace orvek

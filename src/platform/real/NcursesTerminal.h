@@ -1,0 +1,48 @@
+#pragma once
+// The screen model shown on the terminal with ncurses: code page 437 glyphs
+// as Unicode, the 16 text colours on 8 backgrounds, blink, and the cursor.
+#include <deque>
+#include <optional>
+#include <string>
+
+#include "platform/Terminal.h"
+
+namespace orvek {
+
+class NcursesTerminal : public Terminal {
+  public:
+    NcursesTerminal();
+    ~NcursesTerminal() override;
+    NcursesTerminal(const NcursesTerminal&) = delete;
+    NcursesTerminal& operator=(const NcursesTerminal&) = delete;
+
+    void present(const CellGrid& grid) override;
+    std::optional<std::string> readKey() override;
+    void bell() override;
+
+    // Takes every key ncurses holds into the queue, so that waiting on the
+    // terminal's file descriptor only wakes for new input; true when a key
+    // is waiting.
+    bool takeKeys();
+    int inputDescriptor() const;
+
+  private:
+    enum class ColourMode { sixteen, eight, none };
+
+    void draw();
+    void drawCell(int row, int col, Cell cell);
+    unsigned attributesOf(std::uint8_t attr, short& pair) const;
+    wchar_t glyphOf(std::uint8_t ch) const;
+    bool fits() const;
+    void showSizeNotice();
+    void resized();
+
+    CellGrid wanted_;  // the last grid the program presented
+    CellGrid shown_;   // what the terminal shows, while shownValid_
+    bool shownValid_ = false;
+    std::deque<std::string> keys_;
+    bool unicode_ = false;
+    ColourMode colours_ = ColourMode::none;
+};
+
+}  // namespace orvek

@@ -1,0 +1,71 @@
+#include "platform/real/RealPlatform.h"
+
+#include <poll.h>
+
+#include <climits>
+#include <cmath>
+
+#include "platform/PosixFileSystem.h"
+#include "platform/real/NcursesTerminal.h"
+#include "platform/real/RealClock.h"
+#include "platform/real/RealSound.h"
+#include "platform/real/SignalWatch.h"
+#include "platform/real/TermiosSerialPorts.h"
+
+namespace orvek {
+
+// In this order: the signals are blocked before anything else starts.
+struct RealPlatform::Parts {
+    SignalWatch signals;
+    RealClock clock;
+    NcursesTerminal terminal;
+    TermiosSerialPorts serial;
+    PosixFileSystem files;
+    RealSound sound{terminal};
+    bool terminalLost = false;
+};
+
+RealPlatform::RealPlatform() : parts_(std::make_unique<Parts>()) {}
+RealPlatform::~RealPlatform() = default;
+
+Terminal& RealPlatform::terminal() {
+    return parts_->terminal;
+}
+SerialPorts& RealPlatform::serial() {
+    return parts_->serial;
+}
+FileSystem& RealPlatform::files() {
+    return parts_->files;
+}
+Clock& RealPlatform::clock() {
+    return parts_->clock;
+}
+Sound& RealPlatform::sound() {
+    return parts_->sound;
+}
+
+bool RealPlatform::terminationRequested() {
+    return parts_->terminalLost || parts_->signals.requested();
+}
+
+void RealPlatform::waitForActivity(std::optional<double> deadline) {
+    Parts& p = *parts_;
+    // What ncurses or the ports hold already is taken in first, so that the
+    // wait below only wakes for what is new.
+    const bool keys = p.terminal.takeKeys();
+    const bool data = p.serial.receiveAll();
+    if (keys || data || terminationRequested()) return;
+    int timeoutMs = -1;
+    if (deadline) {
+        const double ms = std::ceil((*deadline - p.clock.now()) * 1000);
+        if (ms <= 0) return;
+        timeoutMs = ms < INT_MAX ? int(ms) : INT_MAX;
+    }
+    pollfd others[] = {{p.terminal.inputDescriptor(), POLLIN, 0},
+                       {p.signals.descriptor(), POLLIN, 0}};
+    p.serial.wait(others, timeoutMs);
+    // A terminal that went away cannot be waited on any more: the program ends.
+    if (others[0].revents & (POLLHUP | POLLERR | POLLNVAL)) p.terminalLost = true;
+}
+
+}  // namespace orvek

@@ -1,0 +1,28 @@
+#pragma once
+// The real machine: the terminal ORVEK runs in, termios serial ports, the
+// files of the current directory, the system clock and the sound card.
+#include <memory>
+
+#include "platform/Platform.h"
+
+namespace orvek {
+
+class RealPlatform : public Platform {
+  public:
+    RealPlatform();
+    ~RealPlatform() override;
+
+    Terminal& terminal() override;
+    SerialPorts& serial() override;
+    FileSystem& files() override;
+    Clock& clock() override;
+    Sound& sound() override;
+    void waitForActivity(std::optional<double> deadline) override;
+    bool terminationRequested() override;
+
+  private:
+    struct Parts;
+    std::unique_ptr<Parts> parts_;
+};
+
+}  // namespace orvek

@@ -1,0 +1,60 @@
+#include "platform/sim/SimFileSystem.h"
+
+#include "platform/IoError.h"
+
+namespace orvek::sim {
+
+namespace {
+
+void throwArmed(std::map<std::string, int>& failures, const std::string& name) {
+    const auto it = failures.find(name);
+    if (it == failures.end()) return;
+    const int failure = it->second;
+    failures.erase(it);
+    throw IoError{failure, name};
+}
+
+class SimFile : public File {
+  public:
+    SimFile(std::unique_ptr<File> file, std::string name, SimFileSystem& files)
+        : file_(std::move(file)), name_(std::move(name)), files_(files) {}
+
+    bool atEnd() override { return file_->atEnd(); }
+    std::string readLine() override { return file_->readLine(); }
+    void write(std::string_view text) override {
+        files_.checkWrite(name_);
+        file_->write(text);
+    }
+    void sync() override { file_->sync(); }
+    void close() override { file_->close(); }
+
+  private:
+    std::unique_ptr<File> file_;
+    std::string name_;
+    SimFileSystem& files_;
+};
+
+}  // namespace
+
+std::unique_ptr<File> SimFileSystem::open(const std::string& name, FileMode mode) {
+    throwArmed(openFailures_, name);
+    return std::make_unique<SimFile>(files_.open(name, mode), name, *this);
+}
+
+void SimFileSystem::rename(const std::string& from, const std::string& to) {
+    files_.rename(from, to);
+}
+
+void SimFileSystem::remove(const std::string& name) {
+    files_.remove(name);
+}
+
+DirectoryListing SimFileSystem::listDirectory() {
+    return files_.listDirectory();
+}
+
+void SimFileSystem::checkWrite(const std::string& name) {
+    throwArmed(writeFailures_, name);
+}
+
+}  // namespace orvek::sim

@@ -1,0 +1,69 @@
+#include "platform/sim/SimSerialPorts.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace orvek::sim {
+
+int SimSerialPorts::open(const std::string& settingsText, PortDirection direction) {
+    const int port = BufferedSerialPorts::open(settingsText, direction);
+    openings_.push_back({settingsText, direction, now_});
+    return port;
+}
+
+void SimSerialPorts::feed(int port, const std::string& bytes, double at) {
+    auto& script = script_.at(port - 1);
+    const auto later = std::upper_bound(script.begin(), script.end(), at,
+                                        [](double t, const Batch& b) { return t < b.at; });
+    script.insert(later, Batch{at, bytes});
+}
+
+std::optional<double> SimSerialPorts::nextArrival() const {
+    std::optional<double> next;
+    for (int i = 0; i < 2; ++i) {
+        if (direction_[i] != PortDirection::input || failed(i + 1) || script_[i].empty()) continue;
+        const double at = script_[i].front().at;
+        if (!next || at < *next) next = at;
+    }
+    return next;
+}
+
+void SimSerialPorts::openDevice(const PortSettings& settings, PortDirection direction) {
+    const int i = settings.port - 1;
+    if (const auto failure = std::exchange(openFailure_[i], std::nullopt))
+        throw IoError{*failure, portName(settings.port)};
+    dropBefore(settings.port, now_, false);
+    direction_[i] = direction;
+}
+
+void SimSerialPorts::closeDevice(int port) {
+    dropBefore(port, now_, true);
+    direction_[port - 1].reset();
+}
+
+bool SimSerialPorts::receive(int port, ReceiveBuffer& buffer) {
+    auto& script = script_[port - 1];
+    bool arrived = false;
+    while (!script.empty() && script.front().at <= now_) {
+        buffer.append(script.front().bytes);
+        script.pop_front();
+        arrived = true;
+    }
+    if (const auto failure = std::exchange(readFailure_[port - 1], std::nullopt)) {
+        failReads(port, *failure, false);
+        arrived = true;
+    }
+    return arrived;
+}
+
+void SimSerialPorts::send(int port, std::string_view bytes) {
+    output_[port - 1].append(bytes);
+}
+
+void SimSerialPorts::dropBefore(int port, double t, bool inclusive) {
+    auto& script = script_[port - 1];
+    while (!script.empty() && (script.front().at < t || (inclusive && script.front().at == t)))
+        script.pop_front();
+}
+
+}  // namespace orvek::sim

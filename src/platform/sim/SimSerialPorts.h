@@ -1,0 +1,55 @@
+#pragma once
+// Serial ports fed from a script at virtual times, recording what is sent.
+#include <array>
+#include <deque>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/BufferedSerialPorts.h"
+
+namespace orvek::sim {
+
+struct PortOpening {
+    std::string settings;
+    PortDirection direction;
+    double at;
+};
+
+class SimSerialPorts : public BufferedSerialPorts {
+  public:
+    explicit SimSerialPorts(const double& now) : now_(now) {}
+
+    int open(const std::string& settingsText, PortDirection direction) override;
+    void feed(int port, const std::string& bytes, double at);
+    void failOpen(int port, int code) { openFailure_.at(port - 1) = code; }
+    void failRead(int port, int code) { readFailure_.at(port - 1) = code; }
+    // When the next scripted bytes reach an open input port.
+    std::optional<double> nextArrival() const;
+    const std::string& output(int port) const { return output_.at(port - 1); }
+    const std::vector<PortOpening>& openings() const { return openings_; }
+
+  protected:
+    void openDevice(const PortSettings& settings, PortDirection direction) override;
+    void closeDevice(int port) override;
+    bool receive(int port, ReceiveBuffer& buffer) override;
+    void send(int port, std::string_view bytes) override;
+
+  private:
+    struct Batch {
+        double at;
+        std::string bytes;
+    };
+    // Bytes that came while nobody listened are gone.
+    void dropBefore(int port, double t, bool inclusive);
+
+    const double& now_;
+    std::array<std::deque<Batch>, 2> script_;
+    std::array<std::optional<int>, 2> openFailure_;
+    std::array<std::optional<int>, 2> readFailure_;
+    std::array<std::optional<PortDirection>, 2> direction_;
+    std::array<std::string, 2> output_;
+    std::vector<PortOpening> openings_;
+};
+
+}  // namespace orvek::sim
