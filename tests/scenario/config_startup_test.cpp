@@ -93,7 +93,8 @@ TEST(ConfigStartUp, WriteProtectedSaveFromTheOptionsScreenIsRetried) {
         test::World w;
         w.platform.writeFile("ORVEK.CFG", kDefaultLine);
         typeAll(w, {"x", "1"});
-        w.platform.failFileOpen("ORVEK.CFG", code::writeProtected);
+        // The start-up read opens ORVEK.CFG itself; the save opens its new copy first.
+        w.platform.failFileOpen("ORVEK.CFG.new", code::writeProtected);
         w.platform.typeText("13\r");
         if (fixed) typeAll(w, {key::enter, key::enter, "5"});
         const auto status = w.run();

@@ -2,6 +2,7 @@
 // ways out of the program.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -39,9 +40,11 @@ struct Program {
     std::unique_ptr<test::World> world = std::make_unique<test::World>();
     std::optional<int> status;
 
-    Program(const std::string& config, const std::vector<std::string>& keys) {
+    Program(const std::string& config, const std::vector<std::string>& keys,
+            const std::function<void(sim::SimPlatform&)>& script = {}) {
         if (!config.empty()) world->platform.writeFile("ORVEK.CFG", config);
         for (const auto& k : keys) world->platform.typeKey(k);
+        if (script) script(world->platform);
         status = world->run();
     }
     test::World& w() { return *world; }
@@ -116,7 +119,8 @@ TEST(ShellStartUp, F10AtTheTitleEndsWithoutReadingTheConfiguration) {
 
 TEST(ShellStartUp, ExitFromTheMainMenu) {
     for (const std::string& k : {std::string("5"), key::f10}) {
-        Program run(kDefaultLine, {"x", k});
+        // F10 typed ahead would act at the title already.
+        Program run(kDefaultLine, {"x"}, [&](sim::SimPlatform& p) { p.typeKey(k, p.now() + 5); });
         ASSERT_TRUE(run.status);
         EXPECT_EQ(*run.status, 0);
         EXPECT_EQ(run.attentionTones(), 3) << "title, menu, exit";
