@@ -36,10 +36,8 @@ struct DumpReplayTest : testing::Test {
 
 TEST_F(DumpReplayTest, LinesHalfASecondApartWithEmptyRowsBetween) {
     w.platform.typeText("REPLAY.CAP\r");
-    const double start = w.platform.now();
-    w.platform.typeKey(key::enter, start + 30);  // the ended message
 
-    EXPECT_EQ(runDump(), "returned");
+    EXPECT_EQ(runDump(), "script exhausted");  // waits at the ended message
     EXPECT_EQ(w.row(2).substr(0, kS1.size()), kS1);
     EXPECT_EQ(w.row(3), std::string(80, ' '));
     EXPECT_EQ(w.row(4).substr(0, kS2.size()), kS2);
@@ -53,11 +51,9 @@ TEST_F(DumpReplayTest, LinesHalfASecondApartWithEmptyRowsBetween) {
 TEST_F(DumpReplayTest, SpaceBarDuringTheWaitHidesTheLineJustRead) {
     w.config().replaySpeed = 10;
     w.platform.typeText("REPLAY.CAP\r");
-    const double start = w.platform.now();
-    w.platform.typeKey(key::space, start + 25);  // while the third line waits
-    w.platform.typeKey(key::enter, start + 60);
+    w.platform.typeKey(key::space, w.platform.now() + 25);  // while the third line waits
 
-    EXPECT_EQ(runDump(), "returned");
+    EXPECT_EQ(runDump(), "script exhausted");
     EXPECT_TRUE(w.screenHas(kS2));
     EXPECT_FALSE(w.screenHas(kS3));
     EXPECT_NE(w.row(24).find("REPLAY ENDED"), std::string::npos);
@@ -66,12 +62,18 @@ TEST_F(DumpReplayTest, SpaceBarDuringTheWaitHidesTheLineJustRead) {
 TEST_F(DumpReplayTest, EmptyLinesAreSkippedAndTheLastLineShownOnce) {
     w.platform.typeText("\r");  // the default name
     w.platform.writeFile("ORVEK.CAP", kS1 + "\r\n\r\n" + kS2 + "\r\n\r\n\r\n");
-    w.platform.typeKey(key::enter, w.platform.now() + 30);
 
-    EXPECT_EQ(runDump(), "returned");
+    EXPECT_EQ(runDump(), "script exhausted");
     EXPECT_EQ(w.row(2).substr(0, kS1.size()), kS1);
     EXPECT_EQ(w.row(3).substr(0, kS2.size()), kS2);
     EXPECT_EQ(w.row(4), std::string(80, ' '));
+}
+
+TEST_F(DumpReplayTest, EnterAfterTheEndedMessageReturns) {
+    w.platform.typeText("REPLAY.CAP\r");
+    w.platform.typeKey(key::enter, w.platform.now() + 30);
+    EXPECT_EQ(runDump(), "returned");
+    EXPECT_EQ(w.nav().errorFlag, 0);
 }
 
 TEST_F(DumpReplayTest, MissingFileShowsFileNotFound) {

@@ -9,7 +9,10 @@ namespace orvek {
 namespace {
 
 struct OptionsTest : testing::Test {
-    OptionsTest() { w.parts().configFile.setDefaults(); }
+    OptionsTest() {
+        w.parts().configFile.setDefaults();
+        w.parts().screen.resetViewport();  // as the main menu leaves it
+    }
 
     // Types the keys and runs the options menu until it returns (or waits
     // with the keys used up).
@@ -319,13 +322,15 @@ TEST_F(OptionsTest, DirectoryListing) {
 }
 
 TEST_F(OptionsTest, DirectoryListingOfAnEmptyDirectory) {
+    // The handler's message, then the listing's own prompt.
     EXPECT_EQ(options("7\r"
-                      "\r"
                       "\r"),
-              "returned");
+              "script exhausted");
     EXPECT_EQ(w.nav().errorFlag, errorFlag::wantMenu);
     EXPECT_EQ(w.row(10).substr(9, 14), "FILE NOT FOUND");
     EXPECT_EQ(w.row(25).substr(4, 23), "PRESS ENTER TO CONTINUE");
+    // Enter there ends the options screen; the main menu follows.
+    EXPECT_EQ(options("\r"), "returned");
 }
 
 TEST_F(OptionsTest, SaveAndRetrieve) {
