@@ -13,7 +13,10 @@ void LineReader::feed(std::string_view bytes) {
         pos_ = 0;
     }
     const std::size_t old = buffer_.size();
-    buffer_.append(bytes);
+    // NULs are dropped before anything else looks at the bytes, so that one
+    // between a CR and its LF does not split the line end.
+    for (char c : bytes)
+        if (c != '\0') buffer_.push_back(c);
     dropLineFeed();
     // Bytes before `old` are known to hold no carriage return.
     if (cr_ == std::string::npos) cr_ = buffer_.find('\r', std::max(old, pos_));
@@ -41,7 +44,6 @@ std::optional<std::string> LineReader::next() {
     } else {
         return std::nullopt;
     }
-    std::erase(line, '\0');
     return line;
 }
 
