@@ -74,6 +74,21 @@ def stop_pid(pid, timeout=3.0):
         pass
 
 
+def _zombie_status(pid):
+    """(status, signal) texts of an ended but unreaped process, else None."""
+    try:
+        with open("/proc/%d/stat" % pid) as f:
+            fields = f.read().rsplit(")", 1)[1].split()
+    except (OSError, IndexError):
+        return None
+    if fields[0] != "Z" or len(fields) < 50:
+        return None
+    code = int(fields[49])  # field 52, exit_code, as waitpid reports it
+    if code & 0x7F:
+        return "", str(code & 0x7F)
+    return str((code >> 8) & 0xFF), ""
+
+
 # --- screen cells -----------------------------------------------------------
 
 class Cell:
@@ -182,6 +197,7 @@ class Pane:
     def __init__(self, session, name):
         self.session = session
         self.name = name
+        self._pid = None
 
     def tmux(self, *args, check=True):
         return self.session.tmux(*args, check=check)
@@ -191,7 +207,9 @@ class Pane:
 
     @property
     def pid(self):
-        return int(self.display("#{pane_pid}"))
+        if self._pid is None:
+            self._pid = int(self.display("#{pane_pid}"))
+        return self._pid
 
     def screen(self):
         """The 25 rows of text (trailing blanks kept)."""
@@ -231,9 +249,23 @@ class Pane:
         return self.display("#{pane_dead}") == "1"
 
     def wait_exit(self, timeout=10.0):
-        """The exit status once the program has ended (remain-on-exit keeps the pane)."""
-        wait_until(self.dead, timeout, "the program to end")
-        return int(self.display("#{pane_dead_status}"))
+        """The exit status once the program has ended (remain-on-exit keeps the
+        pane). A death by signal is an error that names the signal."""
+        pid = self.pid
+
+        def ended():
+            if not self.dead():
+                return None
+            status, sig = self.display("#{pane_dead_status}|#{pane_dead_signal}").split("|")
+            if status or sig:
+                return status, sig
+            # tmux 3.3a now and then leaves the ended program unreaped (a
+            # zombie) with no status; the kernel still has it.
+            return _zombie_status(pid)
+        status, sig = wait_until(ended, timeout, "the program to end")
+        if sig:
+            raise E2EError("the program died of signal %s:\n%s" % (sig, self.text()))
+        return int(status)
 
     def alternate_screen_on(self):
         return self.display("#{alternate_on}") == "1"
