@@ -15,7 +15,7 @@ struct SentenceType;
 }  // namespace decode
 
 class Decoder {
-public:
+  public:
     Decoder(NavData& nav, const Configuration& config, ErrorHandling& errors)
         : nav_(nav), config_(config), errors_(errors) {}
 
@@ -26,7 +26,7 @@ public:
     // raises the sentence error.
     void decodeSentence();
 
-private:
+  private:
     const decode::SentenceType* recognise(std::size_t firstComma);
     void decodeFields(const decode::SentenceType& type, std::size_t firstComma);
     void store(const decode::Field& field, std::string_view text);
