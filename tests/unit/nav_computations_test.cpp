@@ -18,20 +18,18 @@ struct TimeToGoCase {
 TEST(ComputeTimeToGo, WholeHoursAndMinutesAfterRoundingToThreeDecimals) {
     for (const TimeToGoCase& c : {
              TimeToGoCase{"15   ", "10    KTS", 1, 30},
-             TimeToGoCase{"7.3  ", "6.1   KTS", 1, 11},   // 1.19672 -> 1.197
-             TimeToGoCase{"20   ", "10    KTS", 2, 0},    // exactly 2 hours
-             TimeToGoCase{"19.996", "10    KTS", 2, 0},   // 1.9996 rounds to 2.000
-             TimeToGoCase{"9.999", "10    KTS", 1, 0},    // 0.9999 rounds to 1.000
-             TimeToGoCase{"9.99 ", "10    KTS", 0, 59},   // 0.999 hours
-             TimeToGoCase{"  1 2", "  9.5 KTS", 1, 15},   // blanks skipped: 12 / 9.5
+             TimeToGoCase{"7.3  ", "6.1   KTS", 1, 11},  // 1.19672 -> 1.197
+             TimeToGoCase{"20   ", "10    KTS", 2, 0},   // exactly 2 hours
+             TimeToGoCase{"19.996", "10    KTS", 2, 0},  // 1.9996 rounds to 2.000
+             TimeToGoCase{"9.999", "10    KTS", 1, 0},   // 0.9999 rounds to 1.000
+             TimeToGoCase{"9.99 ", "10    KTS", 0, 59},  // 0.999 hours
+             TimeToGoCase{"  1 2", "  9.5 KTS", 1, 15},  // blanks skipped: 12 / 9.5
              TimeToGoCase{"01.30", "006.5 KTS", 0, 12},
-             TimeToGoCase{"5    ", "0     KTS", 0, 0},    // stopped
-             TimeToGoCase{"5    ", "", 0, 0},
-             TimeToGoCase{"", "6.5   KTS", 0, 0},        // no distance
-             TimeToGoCase{"-5   ", "6.5   KTS", 0, 0},
-             TimeToGoCase{"5    ", "-6.5  KTS", 0, 0},
-             TimeToGoCase{"N/A  ", "6.5   KTS", 0, 0},    // no number in the field
-             TimeToGoCase{"9E999", "1     KTS", 0, 0},    // endless: shown as none
+             TimeToGoCase{"5    ", "0     KTS", 0, 0},                              // stopped
+             TimeToGoCase{"5    ", "", 0, 0}, TimeToGoCase{"", "6.5   KTS", 0, 0},  // no distance
+             TimeToGoCase{"-5   ", "6.5   KTS", 0, 0}, TimeToGoCase{"5    ", "-6.5  KTS", 0, 0},
+             TimeToGoCase{"N/A  ", "6.5   KTS", 0, 0},  // no number in the field
+             TimeToGoCase{"9E999", "1     KTS", 0, 0},  // endless: shown as none
          }) {
         NavData nav;
         NavState st;

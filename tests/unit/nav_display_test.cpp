@@ -443,7 +443,8 @@ void compareWithFixture(const CellGrid& grid, const std::string& name, const std
         for (int c = 1; c <= kCols; ++c) {
             const auto it = f.legend.find(letters[c - 1]);
             ASSERT_NE(it, f.legend.end()) << "row " << r << " column " << c;
-            EXPECT_EQ(grid.at(r, c).attr, it->second) << "attribute of row " << r << " column " << c;
+            EXPECT_EQ(grid.at(r, c).attr, it->second)
+                << "attribute of row " << r << " column " << c;
         }
     }
 }
