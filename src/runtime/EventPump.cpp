@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "platform/IoError.h"
 #include "runtime/ControlTransfer.h"
 
 namespace orvek {
@@ -86,14 +85,8 @@ void EventPump::disarmDataArrival() {
 void EventPump::onPortData() {
     if (!watchCom1_ && !watchCom2_) return;
     SerialPorts& serial = platform_.serial();
-    auto hasData = [&](int port) {
-        if (!serial.isOpen(port)) return false;
-        try {
-            return serial.waiting(port) > 0;
-        } catch (const IoError&) {
-            return true;  // the reader that follows meets the failure itself
-        }
-    };
+    // A failing port counts as arrived data: the reader meets the failure.
+    auto hasData = [&](int port) { return serial.isOpen(port) && serial.hasInput(port); };
     if ((watchCom1_ && hasData(1)) || (watchCom2_ && hasData(2))) {
         disarmDataArrival();
         input_.dataArrived = 1;
