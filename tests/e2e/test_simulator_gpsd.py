@@ -135,11 +135,12 @@ class Gpsd:
         self.log_path = os.path.join(session.dir, "gpsd.log")
         self.log = open(self.log_path, "wb")
         env = dict(os.environ, GPSD_SHM_KEY="0x%x" % self.shm_key)
+        # Registered first, so that it runs after gpsd has been stopped.
+        session.cleanups.append(self.remove_shm)
         self.proc = session.spawn(
             ["gpsd", "-N", "-n", "-b", "-S", str(self.port),
              "-F", os.path.join(session.dir, "gpsd.sock"), "-D", "2", device],
             stdout=self.log, stderr=subprocess.STDOUT, env=env)
-        session.cleanups.append(self.remove_shm)
         wait_until(self.listening, 10, "gpsd to listen")
 
     def listening(self):
@@ -157,13 +158,17 @@ class Gpsd:
 
     @staticmethod
     def shm_segments():
+        """Shared-memory keys and how many processes are attached to each."""
         out = subprocess.run(["ipcs", "-m"], capture_output=True, text=True).stdout
-        return {int(m.group(1), 16) for m in re.finditer(r"^(0x[0-9a-f]+)\s", out, re.M)}
+        return {int(m.group(1), 16): int(m.group(2)) for m in re.finditer(
+            r"^(0x[0-9a-f]+)\s+\d+\s+\S+\s+\d+\s+\d+\s+(\d+)", out, re.M)}
 
     def remove_shm(self):
-        # Only segments that appeared while this gpsd ran, under its own keys.
-        for key in self.shm_segments() - self.shm_before:
-            if self.shm_key <= key < self.shm_key + 16:
+        # Segments that appeared while this gpsd ran (its export under its own
+        # key, and the time segments if it was the first to make them) and
+        # that nobody uses any more.
+        for key, attached in self.shm_segments().items():
+            if key not in self.shm_before and attached == 0:
                 subprocess.run(["ipcrm", "-M", "0x%x" % key], capture_output=True)
 
 
@@ -206,6 +211,15 @@ def main(binary):
         gpsd = Gpsd(s, gps.peer)
         watch = Watch(s, gpsd.port, 60)
 
+        # gpsd probes and hunts the line speed first, and what arrives then is
+        # lost: feed it a time-only sentence (no fix) until it knows NMEA.
+        def recognised():
+            os.write(relay.target, b"$GPZDA,201530.00,04,07,2002,00,00*60\r\n")
+            return any(r.get("class") == "DEVICE" and r.get("driver") == "NMEA0183"
+                       for r in list(watch.reports))
+        wait_until(recognised, 30, "gpsd to recognise the NMEA line")
+        check(watch.fix() is None, "a fix before the simulator sent anything")
+
         with open(os.path.join(s.dir, "SIM.CAP"), "wb") as f:
             f.write(b"".join(line + b"\r\n" for line in lines))
         # Start-up function 4 (simulator), 2 ms per line, COM1.
@@ -239,7 +253,11 @@ def main(binary):
             check(star and digits == nmea_checksum(body[body.find(b"$") + 1:]),
                   "bad checksum sent: %r" % sentence)
 
-        fix = wait_until(watch.fix, 20, "a TPV report with lat/lon from gpsd")
+        try:
+            fix = wait_until(watch.fix, 20, "a TPV report with lat/lon from gpsd")
+        except E2EError as e:
+            raise E2EError("%s; reports %r; gpsd log:\n%s" % (
+                e, [r.get("class") for r in watch.reports][:20], gpsd.log_text()[-3000:]))
         check(abs(fix["lat"] - 38.985) < 1 and abs(fix["lon"] + 76.485) < 1,
               "gpsd's fix %r is not near the sample voyage" % fix)
         log = gpsd.log_text()
