@@ -1,5 +1,8 @@
 #include "decode/Decoder.h"
 
+#include <algorithm>
+#include <cstring>
+
 #include "decode/SentenceTypes.h"
 #include "platform/IoError.h"
 
@@ -19,13 +22,49 @@ std::size_t commaAfter(const std::string& text, std::size_t after) {
     return i == std::string::npos ? 0 : i + 1;
 }
 
+bool isLetter(const std::string& text, char letter) {
+    return text.size() == 1 && text[0] == letter;
+}
+
+// Field texts are short: overlapping word moves rather than a library call.
+[[gnu::always_inline]] inline void copyText(char* out, std::string_view text) {
+    const std::size_t n = text.size();
+    const char* in = text.data();
+    if (n > 16) {
+        std::memcpy(out, in, n);
+    } else if (n >= 8) {
+        std::memcpy(out, in, 8);
+        std::memcpy(out + n - 8, in + n - 8, 8);
+    } else if (n >= 4) {
+        std::memcpy(out, in, 4);
+        std::memcpy(out + n - 4, in + n - 4, 4);
+    } else {
+        for (std::size_t i = 0; i < n; ++i) out[i] = in[i];
+    }
+}
+
+// The text, blanks up to the width, then the suffix. Every field is written
+// through here into its existing string: once the string has held the
+// field, no allocation.
+[[gnu::always_inline]] inline void setText(std::string& value, std::string_view text,
+                                           std::size_t width = 0, std::string_view suffix = {}) {
+    const std::size_t padded = std::max(text.size(), width);
+    const std::size_t size = padded + suffix.size();
+    if (value.size() != size) value.resize(size);
+    char* out = value.data();
+    copyText(out, text);
+    for (std::size_t i = text.size(); i < padded; ++i) out[i] = ' ';
+    copyText(out + padded, suffix);
+}
+
 void replaceLetter(std::string& text, char letter, std::string_view word) {
-    if (text.size() == 1 && text[0] == letter) text.assign(word);
+    if (isLetter(text, letter)) setText(text, word);
 }
 
 void applyWord(std::string& text, Word word) {
     switch (word) {
         case Word::none:
+        case Word::knots:
             break;
         case Word::units:
             replaceLetter(text, 'N', "NM");
@@ -34,9 +73,6 @@ void applyWord(std::string& text, Word word) {
         case Word::direction:
             replaceLetter(text, 'L', "LEFT");
             replaceLetter(text, 'R', "RIGHT");
-            break;
-        case Word::knots:
-            text.append(" KTS");
             break;
     }
 }
@@ -65,9 +101,10 @@ const SentenceType* Decoder::recognise(std::size_t firstComma) {
         nav_.currentSentence.clear();
         return nullptr;
     }
-    const std::string_view name = std::string_view(nav_.currentSentence).substr(firstComma - 7, 6);
-    if (name.substr(0, 3) != (loran ? "$LC" : "$GP")) return nullptr;
-    return findSentenceType(name.substr(3), loran);
+    const char* name = nav_.currentSentence.data() + (firstComma - 7);
+    const char* talker = loran ? "$LC" : "$GP";
+    if (name[0] != talker[0] || name[1] != talker[1] || name[2] != talker[2]) return nullptr;
+    return findSentenceType(std::string_view(name + 3, 3), loran);
 }
 
 void Decoder::decodeFields(const SentenceType& type, std::size_t firstComma) {
@@ -81,7 +118,7 @@ void Decoder::decodeFields(const SentenceType& type, std::size_t firstComma) {
     std::size_t previous = firstComma;
     for (std::size_t k = 0; k < stepped; ++k) {
         const std::size_t comma = commaAfter(sentence, previous);
-        if (comma != 0)
+        if (comma != 0 && type.fields[k].rule != Rule::ignored)
             store(type.fields[k],
                   std::string_view(sentence).substr(previous, comma - 1 - previous));
         previous = comma;
@@ -103,30 +140,28 @@ void Decoder::decodeFields(const SentenceType& type, std::size_t firstComma) {
 }
 
 void Decoder::store(const Field& field, std::string_view text) {
-    bool fault = false;
-    if (field.rule == Rule::widthOnly) fault = text.size() > field.width;
+    const bool fault =
+        text.size() > field.width && (field.rule == Rule::pad || field.rule == Rule::widthOnly);
     if (field.target != nullptr) {
-        std::string& value = nav_.*field.target;
+        std::size_t width = 0;
         switch (field.rule) {
             case Rule::ignored:
             case Rule::widthOnly:
-                break;
             case Rule::asSent:
-                value.assign(text);
                 break;
             case Rule::pad:
-                value.assign(text);
-                fault = text.size() > field.width;
-                if (!fault) value.resize(field.width, ' ');
+                width = field.width;  // a text too long is kept whole
                 break;
             case Rule::cut:
-                value.assign(text.substr(0, field.width));
-                value.resize(field.width, ' ');
+                text = text.substr(0, field.width);
+                width = field.width;
                 break;
             case Rule::firstCharacter:
-                value.assign(text.substr(0, 1));
+                text = text.substr(0, 1);
                 break;
         }
+        std::string& value = nav_.*field.target;
+        setText(value, text, width, field.word == Word::knots && !fault ? " KTS" : "");
         if (!fault) applyWord(value, field.word);
     }
     // A decoding fault: the rest of the sentence is not read.
@@ -136,18 +171,20 @@ void Decoder::store(const Field& field, std::string_view text) {
         case Then::nothing:
             break;
         case Then::validityFromAV:
-            if (nav_.statusLetter1 == "A") nav_.dataValidity.assign(kValid);
-            if (nav_.statusLetter1 == "V") nav_.dataValidity.assign(kNotValid);
+            if (isLetter(nav_.statusLetter1, 'A')) setText(nav_.dataValidity, kValid);
+            if (isLetter(nav_.statusLetter1, 'V')) setText(nav_.dataValidity, kNotValid);
             break;
         case Then::validityFromA:
-            nav_.dataValidity.assign(nav_.statusLetter1 == "A" ? kValid : kNotValid);
+            setText(nav_.dataValidity, isLetter(nav_.statusLetter1, 'A') ? kValid : kNotValid);
             break;
-        case Then::validityFromBothA:
-            nav_.dataValidity.assign(
-                nav_.statusLetter1 == "A" && nav_.statusLetter2 == "A" ? kValid : kNotValid);
+        case Then::validityFromBothA: {
+            const bool valid =
+                isLetter(nav_.statusLetter1, 'A') && isLetter(nav_.statusLetter2, 'A');
+            setText(nav_.dataValidity, valid ? kValid : kNotValid);
             break;
+        }
         case Then::crossTrackInMiles:
-            nav_.crossTrackUnits.assign("NM");
+            setText(nav_.crossTrackUnits, "NM");
             break;
     }
 }
@@ -161,7 +198,8 @@ void Decoder::finalStep() {
     }
     std::string& id = nav_.waypointId;
     if (!id.empty()) {
-        if (const std::size_t star = id.find('*'); star != std::string::npos) id.resize(star);
+        if (const auto star = std::find(id.begin(), id.end(), '*'); star != id.end())
+            id.erase(star, id.end());
         if (id.size() < 4) id.resize(4, ' ');
     }
 }

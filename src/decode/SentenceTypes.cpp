@@ -169,8 +169,11 @@ constexpr std::array kLcd{
 using L = LastField;
 using R = NotLast;
 
-// Not-last-field messages always name the LORAN form.
+// Not-last-field messages always name the LORAN form. The names differ, so
+// the order of the search cannot change which type is found; the most common
+// sentences come first.
 constexpr std::array<SentenceType, 14> kTypes{{
+    {"RMC", true, kRmc, L::none, R::rejectAndEnd, {}, 2570},
     {"GLL", true, kGll, L::starCheck, R::rejectAndBlank, "$LCGLL, NOT LAST FIELD ERROR", 2030},
     {"VTG", true, kVtg, L::none, R::rejectAndEnd, {}, 2090},
     {"BWC", true, kBwc, L::starCheck, R::rejectAndEnd, "$LCBWC NOT LAST FIELD ERROR", 2150},
@@ -180,18 +183,31 @@ constexpr std::array<SentenceType, 14> kTypes{{
     {"LCD", false, kLcd, L::plain, R::reportAndEnd, "$LCLCD NOT LAST FIELD ERROR", 2390},
     {"RMB", true, kRmb, L::plain, R::rejectAndEnd, "$LCRMB NOT LAST FIELD ERROR", 2450},
     {"XTE", true, kXte, L::plain, R::rejectAndEnd, "$LCXTE, NOT LAST FIELD ERROR", 2510},
-    {"RMC", true, kRmc, L::none, R::rejectAndEnd, {}, 2570},
     {"APB", true, kAutopilot, L::none, R::rejectAndEnd, {}, 2630},
     {"BPI", true, kBwc, L::starCheck, R::rejectAndEnd, "$LCBWC NOT LAST FIELD ERROR", 2690},
     {"GLC", false, kGlc, L::starCheck, R::rejectAndEnd, "$LCGLC NOT LAST FIELD ERROR", 2750},
     {"RMA", false, kRma, L::none, R::rejectAndEnd, {}, 2800},
 }};
 
+constexpr std::uint32_t key(std::string_view letters) {
+    return std::uint32_t(std::uint8_t(letters[0])) << 16 |
+           std::uint32_t(std::uint8_t(letters[1])) << 8 | std::uint8_t(letters[2]);
+}
+
+// The types' letters as one number each, for the lookup that runs for every
+// sentence received.
+constexpr auto kKeys = [] {
+    std::array<std::uint32_t, kTypes.size()> keys{};
+    for (std::size_t i = 0; i < kTypes.size(); ++i) keys[i] = key(kTypes[i].type);
+    return keys;
+}();
+
 }  // namespace
 
 const SentenceType* findSentenceType(std::string_view type, bool loranSource) {
-    for (const SentenceType& t : kTypes)
-        if (t.type == type && (loranSource || t.gpsForm)) return &t;
+    const std::uint32_t wanted = key(type);
+    for (std::size_t i = 0; i < kTypes.size(); ++i)
+        if (kKeys[i] == wanted) return loranSource || kTypes[i].gpsForm ? &kTypes[i] : nullptr;
     return nullptr;
 }
 

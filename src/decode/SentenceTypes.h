@@ -71,7 +71,8 @@ struct SentenceType {
     int block;  // for the error handler
 };
 
-// The type with these three letters, if the active source knows it.
+// The type with these three letters (type.size() is 3), if the active
+// source knows it.
 const SentenceType* findSentenceType(std::string_view type, bool loranSource);
 
 }  // namespace orvek::decode

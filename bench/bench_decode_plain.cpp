@@ -1,0 +1,36 @@
+// bench_decode_plain FILE PASSES: decodes every line of FILE, PASSES times,
+// with nothing else in the loop (for instruction counts under callgrind;
+// compare with bench_xor_plain).
+#include <cstdio>
+#include <cstdlib>
+
+#include "nmea_lines.h"
+#include "platform/sim/SimPlatform.h"
+#include "shell/OrvekParts.h"
+
+int main(int argc, char** argv) {
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: %s FILE PASSES\n", argv[0]);
+        return 2;
+    }
+    const auto lines = orvek::bench::readSentenceLines(argv[1]);
+    const long passes = std::atol(argv[2]);
+
+    orvek::sim::SimPlatform platform;
+    orvek::Orvek program(platform);
+    auto& parts = program.parts();
+    parts.records.config.gpsSource = 1;
+    parts.records.config.latLonFormat = 1;
+    orvek::NavData& nav = parts.records.nav;
+
+    long rejected = 0;
+    for (long pass = 0; pass < passes; ++pass) {
+        for (const std::string& line : lines) {
+            nav.currentSentence.assign(line);
+            parts.decoder.decodeSentence();
+            rejected += nav.currentSentence.empty();
+        }
+    }
+    std::printf("%zu lines x %ld passes, %ld emptied\n", lines.size(), passes, rejected);
+    return 0;
+}
