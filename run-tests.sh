@@ -12,20 +12,26 @@ fuzz_seconds=${ORVEK_FUZZ_SECONDS:-60}
 
 ./install-packages.sh
 
+failed=()
+
+# A failing build or test is noted and the next configuration still runs,
+# so that one run reports everything.
 build_and_test() {
     local dir=$1
     shift
     echo "=== $dir: build"
-    cmake -S . -B "$dir" -G Ninja "$@" >/dev/null
-    ninja -C "$dir" -j"$jobs"
+    cmake -S . -B "$dir" -G Ninja "$@" >/dev/null || return 1
+    ninja -C "$dir" -j"$jobs" || return 1
     echo "=== $dir: test"
-    ctest --test-dir "$dir" -j"$jobs" --output-on-failure --timeout 300
+    ctest --test-dir "$dir" -j"$jobs" --output-on-failure --timeout 300 2>&1 |
+        tee "$dir/ctest.log" || return 1
 }
 
-build_and_test build -DCMAKE_BUILD_TYPE=RelWithDebInfo
-ASAN_OPTIONS=${ASAN_OPTIONS:-abort_on_error=0:detect_stack_use_after_return=1} \
+build_and_test build -DCMAKE_BUILD_TYPE=RelWithDebInfo || failed+=(build)
+ASAN_OPTIONS=${ASAN_OPTIONS:-detect_stack_use_after_return=1} \
 UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1} \
-    build_and_test build-asan -DCMAKE_BUILD_TYPE=Debug -DORVEK_SANITIZE=ON -DORVEK_BENCH=OFF
+    build_and_test build-asan -DCMAKE_BUILD_TYPE=Debug -DORVEK_SANITIZE=ON -DORVEK_BENCH=OFF ||
+    failed+=(build-asan)
 
 fuzzer_works() {
     command -v clang++ >/dev/null || return 1
@@ -43,7 +49,7 @@ if [ "$fuzz_seconds" -gt 0 ] && [ -d tests/fuzz ] && fuzzer_works; then
     echo "=== build-fuzz: build"
     cmake -S . -B build-fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
         -DORVEK_FUZZ=ON -DORVEK_SANITIZE=ON -DORVEK_TESTS=OFF -DORVEK_BENCH=OFF >/dev/null
-    ninja -C build-fuzz -j"$jobs"
+    ninja -C build-fuzz -j"$jobs" || failed+=(build-fuzz)
     seeds=()
     [ -d tests/data/nmea ] && seeds+=("$root/tests/data/nmea")
     for d in tests/fuzz/corpus_*; do [ -d "$d" ] && seeds+=("$root/$d"); done
@@ -53,17 +59,30 @@ if [ "$fuzz_seconds" -gt 0 ] && [ -d tests/fuzz ] && fuzzer_works; then
         found=$((found + 1))
         name=$(basename "$target")
         corpus=$(mktemp -d)
+        mkdir -p build-fuzz/artifacts
         echo "=== fuzz: $name for ${fuzz_seconds} s"
         "$target" -max_total_time="$fuzz_seconds" -max_len=4096 -timeout=10 -rss_limit_mb=2048 \
-            -print_final_stats=1 "$corpus" "${seeds[@]}" 2>"$corpus.log" || {
+            -print_final_stats=1 \
+            -artifact_prefix="$root/build-fuzz/artifacts/$name-" "$corpus" "${seeds[@]}" 2>"$corpus.log" || {
             tail -n 60 "$corpus.log"
-            echo "fuzz target $name failed" >&2
-            exit 1
+            echo "fuzz target $name found a failure" >&2
+            failed+=("$name")
         }
         grep -E '^(Done|stat::number_of_executed_units)' "$corpus.log" || true
         rm -rf "$corpus" "$corpus.log"
     done
-    echo "=== fuzz: $found target(s) ran without a finding"
+    echo "=== fuzz: $found target(s) ran"
 else
     echo "=== fuzz: skipped (no clang libFuzzer, no targets, or ORVEK_FUZZ_SECONDS=0)"
+fi
+
+# The test summaries of both builds close the output.
+for dir in build build-asan; do
+    [ -f "$dir/ctest.log" ] || continue
+    echo "=== $dir:"
+    grep -h -E 'tests passed, [0-9]+ tests? failed out of' "$dir/ctest.log" || true
+done
+if [ ${#failed[@]} -gt 0 ]; then
+    echo "=== FAILED: ${failed[*]}" >&2
+    exit 1
 fi
