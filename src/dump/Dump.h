@@ -9,6 +9,7 @@ public:
     explicit Dump(Context& context);
     ~Dump();
     // Returns; the caller then tests errorFlag (6 restart, else main menu).
+    // The space bar on the waiting screen goes to the main menu directly.
     void dumpAndCapture();
 
 private:
