@@ -194,6 +194,7 @@ void ConfigurationFile::saveConfiguration() {
     std::unique_ptr<File> file;
     errors_.guarded(kBlockSave, [&] { file = files_.open(kNewConfigFileName, FileMode::write); });
     if (leaving(records_)) return;
+    bool written = false;
     errors_.guarded(kBlockSave, [&] {
         // A retried write starts the new file afresh.
         if (!file) file = files_.open(kNewConfigFileName, FileMode::write);
@@ -201,8 +202,10 @@ void ConfigurationFile::saveConfiguration() {
         writing->writeLine(line);
         writing->sync();
         writing->close();
+        written = true;
     });
-    if (leaving(records_)) return;
+    // A write the handler let pass unfinished must not replace the old file.
+    if (leaving(records_) || !written) return;
     // ORVEK.CFG itself must be writable, as if it were opened for writing.
     errors_.guarded(kBlockSave, [&] { files_.open(configFileName, FileMode::append)->close(); });
     if (leaving(records_)) return;
