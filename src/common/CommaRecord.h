@@ -11,11 +11,14 @@ namespace orvek {
 
 using CommaItem = std::variant<double, std::string>;
 
-// One line, without its line end.
+// One line, without its line end. A double quote inside a text item is
+// written as an apostrophe, so that the record always reads back.
 std::string writeCommaRecord(const std::vector<CommaItem>& items);
 
 // Reads items one by one from a text that may span several lines; items are
-// separated by commas or line ends, quotes are removed.
+// separated by commas or line ends (CR, LF or both), blanks and line ends
+// before an item are skipped, quotes are removed, and an unquoted item loses
+// its trailing blanks.
 class CommaRecordReader {
 public:
     explicit CommaRecordReader(std::string_view text) : text_(text) {}

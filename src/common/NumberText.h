@@ -1,6 +1,9 @@
 #pragma once
 // The one way numbers become text: " 30", "-.25", " .5", 16 significant
-// digits for double precision, 7 for single; no trailing zeros or point.
+// digits for double precision, 7 for single, rounded; no trailing zeros or
+// point. A number whose digits do not all fit into that many places before
+// or after the point is written with an exponent: " 1E+16", " 1.5E-17",
+// " 3.333333E-03" (single). Infinities and NaN give " Inf", "-Inf", " NaN".
 #include <string>
 
 namespace orvek {
