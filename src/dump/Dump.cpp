@@ -1,12 +1,8 @@
 #include "dump/Dump.h"
 
-#include <algorithm>
 #include <cctype>
-#include <cmath>
-#include <functional>
 #include <optional>
 
-#include "common/NumberText.h"
 #include "records/StatusTexts.h"
 
 namespace orvek {
@@ -17,15 +13,11 @@ namespace {
 constexpr int kBlockReplayOpen = 5010;
 constexpr int kBlockCaptureOpen = 5020;
 constexpr int kBlockPortsOpen = 5030;
-constexpr int kBlockPortWait = 5110;
-constexpr int kBlockPortRead = 5120;
-constexpr int kBlockRedrive = 5130;
 constexpr int kBlockCaptureWrite = 5140;
 constexpr int kBlockFileRead = 5210;
 
-constexpr std::size_t kStatusWidth = 70;
-constexpr std::size_t kSentenceMinimum = 8;
-constexpr double kDeviceErrorPause = 1.0;
+// The dump's data-loss alarm blinks in red whatever the colour setting.
+constexpr int kBlinkingRed = 20;
 
 const std::string kDefaultFile = "ORVEK.CAP";
 const std::string kCaptureTitle = "ORVEK: CAPTURING DATA TO:";
@@ -67,13 +59,9 @@ struct Dump::Impl {
     }
     void promptWindow(const std::string& text);
     bool liveLoop();
-    enum class Wait { ready, timedOut, leave };
     bool portLine();
-    Wait awaitPort(std::optional<double> deadline, int block, const std::function<bool()>& ready);
     bool replayLoop();
     FileLine fileLine();
-    void dataLossAlarm();
-    void blinkingWaitEnter(int foreground, bool lineEnd);
 
     Context& ctx;
     Configuration& config;
@@ -109,7 +97,7 @@ void Dump::Impl::dumpAndCapture() {
     if (config.replayOn == 1) {
         if (!replayLoop()) return;
         texts.statusLineText = text::replayEnded;
-        blinkingWaitEnter(23, true);
+        ctx.prompts.waitEnterBlinking(23, true);
     }
 }
 
@@ -195,75 +183,19 @@ bool Dump::Impl::liveLoop() {
 }
 
 // One line from the port, unfiltered; false when the dump must end (data
-// loss or a failure that asks for the menu).
+// loss, or a failure that asks for the menu or a restart).
 bool Dump::Impl::portLine() {
-    SerialPorts& serial = ctx.platform.serial();
-    const double timer = config.lossOfDataTimer;
-    // Whole seconds on the continuous clock, so that midnight changes nothing.
-    // One timer covers the wait for characters and for the carriage return.
-    const std::optional<double> deadline =
-        timer > 0 ? std::optional<double>(std::floor(std::floor(ctx.pump.now()) + timer) + 1)
-                  : std::nullopt;
-    std::optional<std::string> line;
-    Wait wait = awaitPort(deadline, kBlockPortWait, [&] {
-        return input.portStream != 0 && serial.waiting(input.portStream) >= kSentenceMinimum;
-    });
-    if (wait == Wait::ready)
-        wait = awaitPort(deadline, kBlockPortRead, [&] {
-            line = serial.takeLine(input.portStream);
-            return line.has_value();
-        });
-    if (wait == Wait::timedOut) dataLossAlarm();
-    if (wait != Wait::ready) return false;
-    nav.currentSentence = std::move(*line);
-    if (config.redriveOn != 1 || input.redriveStream == 0) return true;
-    return step(kBlockRedrive,
-                [&] { serial.write(input.redriveStream, nav.currentSentence + "\r"); });
-}
-
-// Waits, serving events, until `ready` holds. A failing device is asked
-// again only after a pause, so that a dead port is not hammered.
-Dump::Impl::Wait Dump::Impl::awaitPort(std::optional<double> deadline, int block,
-                                       const std::function<bool()>& ready) {
-    for (;;) {
-        bool done = false;
-        const bool ran = ctx.errors.guarded(block, [&] { done = ready(); });
-        if (leaveWanted()) return Wait::leave;
-        if (done) return Wait::ready;
-        if (deadline && ctx.pump.now() >= *deadline) return Wait::timedOut;
-        if (ran) {
-            ctx.pump.waitUntil(deadline);
-        } else {
-            double pause = kDeviceErrorPause;
-            if (deadline) pause = std::min(pause, *deadline - ctx.pump.now());
-            ctx.pump.sleepFor(pause);
-        }
+    switch (ctx.input.readPortLine()) {
+        case InputSources::PortLine::read:
+            return true;
+        case InputSources::PortLine::dataLoss:
+            ctx.input.announceDataLoss();
+            ctx.prompts.waitEnterBlinking(kBlinkingRed);
+            return false;
+        case InputSources::PortLine::leave:
+            return false;
     }
-}
-
-void Dump::Impl::dataLossAlarm() {
-    screen.resetViewport();
-    ctx.tones.bell();
-    ctx.tones.attentionTones();
-    ctx.tones.bell();
-    ctx.tones.attentionTones();
-    ctx.tones.bell();
-    texts.statusLineText =
-        numberText(config.lossOfDataTimer) + text::dataLossTimer + ctx.platform.clock().timeOfDay();
-    blinkingWaitEnter(20, false);
-}
-
-// The row-24 message with its tones, in the given colour, then Enter.
-void Dump::Impl::blinkingWaitEnter(int foreground, bool lineEnd) {
-    screen.locate(24, 5);
-    ctx.tones.attentionTones();
-    screen.color(foreground);
-    if (texts.statusLineText.size() > kStatusWidth) texts.statusLineText.resize(kStatusWidth);
-    std::string shown = texts.statusLineText;
-    shown.resize(kStatusWidth, ' ');
-    screen.print(shown, lineEnd);
-    ctx.keyboard.inputLine();
-    screen.color(7);
+    return false;
 }
 
 bool Dump::Impl::replayLoop() {

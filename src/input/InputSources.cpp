@@ -106,13 +106,14 @@ std::optional<double> InputSources::dataLossDeadline() {
     return std::floor(std::floor(pump_.now()) + timer) + 1;
 }
 
-void InputSources::awaitPort(std::optional<double> deadline, int block,
-                             const std::function<bool()>& ready) {
+InputSources::Wait InputSources::awaitPort(std::optional<double> deadline, int block,
+                                           const std::function<bool()>& ready) {
     for (;;) {
         bool done = false;
         const bool ran = errors_.guarded(block, [&] { done = ready(); });
-        if (done) return;
-        if (deadline && pump_.now() >= *deadline) dataLossAlarm();
+        if (records_.nav.errorFlag >= errorFlag::wantMenu) return Wait::leave;
+        if (done) return Wait::ready;
+        if (deadline && pump_.now() >= *deadline) return Wait::timedOut;
         if (ran) {
             pump_.waitUntil(deadline);
         } else {
@@ -125,25 +126,39 @@ void InputSources::awaitPort(std::optional<double> deadline, int block,
     }
 }
 
-void InputSources::readPortSentence() {
-    InputState& input = records_.input;
-    NavData& nav = records_.nav;
+InputSources::PortLine InputSources::readPortLine() {
+    const InputState& input = records_.input;
     SerialPorts& serial = platform_.serial();
-    for (;;) {
-        // One timer covers the wait for characters and for the carriage
-        // return, so a line that stalls half-way is data loss too.
-        const std::optional<double> deadline = dataLossDeadline();
-        awaitPort(deadline, kBlockPortWait, [&] {
-            return input.portStream != 0 && serial.waiting(input.portStream) >= kSentenceMinimum;
-        });
-        std::optional<std::string> line;
-        awaitPort(deadline, kBlockPortRead, [&] {
+    // One timer covers the wait for characters and for the carriage return,
+    // so a line that stalls half-way is data loss too.
+    const std::optional<double> deadline = dataLossDeadline();
+    std::optional<std::string> line;
+    Wait wait = awaitPort(deadline, kBlockPortWait, [&] {
+        return input.portStream != 0 && serial.waiting(input.portStream) >= kSentenceMinimum;
+    });
+    if (wait == Wait::ready) {
+        wait = awaitPort(deadline, kBlockPortRead, [&] {
             line = serial.takeLine(input.portStream);
             return line.has_value();
         });
-        nav.currentSentence = std::move(*line);
-        redriveLine();
-        if (passesSentenceFilter(nav.currentSentence)) return;
+    }
+    if (wait == Wait::timedOut) return PortLine::dataLoss;
+    if (wait == Wait::leave) return PortLine::leave;
+    records_.nav.currentSentence = std::move(*line);
+    redriveLine();
+    return records_.nav.errorFlag >= errorFlag::wantMenu ? PortLine::leave : PortLine::read;
+}
+
+void InputSources::readPortSentence() {
+    for (;;) {
+        switch (readPortLine()) {
+            case PortLine::dataLoss:
+                dataLossAlarm();
+            case PortLine::leave:
+                return;
+            case PortLine::read:
+                if (passesSentenceFilter(records_.nav.currentSentence)) return;
+        }
     }
 }
 
@@ -158,6 +173,12 @@ void InputSources::redriveLine() {
 }
 
 void InputSources::dataLossAlarm() {
+    announceDataLoss();
+    prompts_.alarmWaitEnter();
+    throw ToMainMenu{};
+}
+
+void InputSources::announceDataLoss() {
     pump_.disableLogTimer();
     screen_.resetViewport();
     tones_.bell();
@@ -167,8 +188,6 @@ void InputSources::dataLossAlarm() {
     tones_.bell();
     records_.texts.statusLineText = numberText(records_.config.lossOfDataTimer) +
                                     text::dataLossTimer + platform_.clock().timeOfDay();
-    prompts_.alarmWaitEnter();
-    throw ToMainMenu{};
 }
 
 void InputSources::readFileSentence() {

@@ -29,15 +29,25 @@ class InputSources {
     void replayDelay();
     void promptInputFile();
 
-    // The data-loss alarm; ends at the main menu (also used by the dump).
+    enum class PortLine { read, dataLoss, leave };
+    // The next line from portStream into currentSentence, unfiltered and
+    // forwarded by redrive, within the data-loss timer. `leave` when the
+    // active unit's handler asked for the menu or a restart (errorFlag 5, 6).
+    PortLine readPortLine();
+
+    // The data-loss alarm; ends at the main menu.
     [[noreturn]] void dataLossAlarm();
+    // Its first half: log timer off, whole screen, bells and tones, and the
+    // message in statusLineText.
+    void announceDataLoss();
 
   private:
+    enum class Wait { ready, timedOut, leave };
     // When the data-loss timer started now runs out; none when it is off.
     std::optional<double> dataLossDeadline();
-    // Waits, serving events, until `ready` holds; a deadline passing first
-    // is data loss. A failing device is tried again after a pause.
-    void awaitPort(std::optional<double> deadline, int block, const std::function<bool()>& ready);
+    // Waits, serving events, until `ready` holds or the deadline passes. A
+    // failing device is tried again after a pause.
+    Wait awaitPort(std::optional<double> deadline, int block, const std::function<bool()>& ready);
     void redriveLine();
 
     Records& records_;

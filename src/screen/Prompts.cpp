@@ -30,13 +30,14 @@ void Prompts::alarmWaitEnter() {
     waitEnterBlinking(config_.colorDisplay == 1 ? 28 : 23);
 }
 
-void Prompts::waitEnterBlinking(int foreground) {
+void Prompts::waitEnterBlinking(int foreground, bool lineEnd) {
     screen_.locate(24, 5);
     tones_.attentionTones();
     screen_.color(foreground);
     if (texts_.statusLineText.size() > kStatusWidth) texts_.statusLineText.resize(kStatusWidth);
-    screen_.print(padded(texts_.statusLineText));
-    keyboard_.inputLine({}, true);  // staying on row 24 keeps the screen from scrolling
+    screen_.print(padded(texts_.statusLineText), lineEnd);
+    // Without a line end the answer stays on row 24, so the screen does not scroll.
+    keyboard_.inputLine({}, !lineEnd);
     screen_.color(7);
 }
 

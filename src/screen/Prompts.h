@@ -18,10 +18,11 @@ class Prompts {
     void messageWaitEnter();
     void alarmWaitEnter();
     void openPromptWindow();
+    // The row-24 message with its tones, blinking in the given colour, then
+    // Enter; with lineEnd the message ends its line before the answer.
+    void waitEnterBlinking(int foreground, bool lineEnd = false);
 
   private:
-    void waitEnterBlinking(int foreground);
-
     Screen& screen_;
     Keyboard& keyboard_;
     Tones& tones_;
