@@ -35,10 +35,17 @@ int Shell::run() {
     enum class Next { startUp, menu } next = Next::startUp;
     for (;;) {
         try {
-            if (next == Next::startUp)
-                startUp();
-            else
-                menu();
+            try {
+                if (next == Next::startUp)
+                    startUp();
+                else
+                    menu();
+            } catch (const IoError& error) {
+                // A failure that no step guarded: the main program's handler
+                // has the last word, as for any other step.
+                ErrorHandling::UnitScope unit(ctx_.errors, Unit::main);
+                ctx_.errors.handle(error, 0);
+            }
             next = Next::menu;
         } catch (const ToMainMenu&) {
             next = Next::menu;
@@ -175,10 +182,7 @@ void Shell::closeAll() {
     InputState& input = ctx_.records.input;
     input.dataFile.reset();
     input.captureFile.reset();
-    SerialPorts& serial = ctx_.platform.serial();
-    for (int port : {1, 2}) serial.close(port);
-    input.portStream = 0;
-    input.redriveStream = 0;
+    ctx_.input.closePorts();
 }
 
 }  // namespace orvek
