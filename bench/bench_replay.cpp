@@ -1,0 +1,116 @@
+// NAV replay of a long capture on the simulated machine, as fast as it goes:
+// the sample GPS passage repeated to a million lines and more, each line
+// read, decoded, its waypoint looked up when it changes, its time to go
+// computed and the NAV screen model updated. The decoder alone over the same
+// lines gives its share of the time.
+//
+//     bench_replay [lines]
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/sim/SimPlatform.h"
+#include "runtime/ControlTransfer.h"
+#include "shell/OrvekParts.h"
+
+using namespace orvek;
+
+namespace {
+
+using Stopwatch = std::chrono::steady_clock;
+
+double secondsSince(Stopwatch::time_point start) {
+    return std::chrono::duration<double>(Stopwatch::now() - start).count();
+}
+
+std::string readSample(const std::string& name) {
+    std::ifstream in(std::string(ORVEK_SAMPLE_DATA) + "/" + name, std::ios::binary);
+    if (!in) {
+        std::fprintf(stderr, "cannot read data/%s\n", name.c_str());
+        std::exit(1);
+    }
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
+
+// The lines of a capture as the file reader gives them (leading LF kept).
+std::vector<std::string> captureLines(const std::string& capture) {
+    std::vector<std::string> lines;
+    for (std::size_t pos = 0; pos < capture.size();) {
+        const std::size_t end = capture.find("\r\n", pos);
+        lines.push_back(capture.substr(pos, end - pos));
+        pos = end + 2;
+    }
+    return lines;
+}
+
+void configureReplay(Configuration& c) {
+    c.loranSource = 0;
+    c.gpsSource = 1;
+    c.replayOn = 1;
+    c.replaySpeed = 0;
+    c.latLonFormat = 1;
+    c.waypointFileName = "WAYPOINT.CFG";
+    c.vesselName = "SEA WITCH";
+    c.locationColor = 2;
+    c.waypointColor = 3;
+    c.autopilotColor = 7;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::size_t wanted = argc > 1 ? std::strtoul(argv[1], nullptr, 10) : 1'000'000;
+    const std::string sample = readSample("gps-passage.cap");
+    const std::vector<std::string> sampleLines = captureLines(sample);
+
+    // The capture: the passage again and again, in the dump's form.
+    std::string capture;
+    std::vector<std::string> lines;
+    while (lines.size() < wanted) {
+        capture += sample;
+        lines.insert(lines.end(), sampleLines.begin(), sampleLines.end());
+    }
+
+    sim::SimPlatform platform;
+    platform.writeFile("LONG.CAP", capture);
+    platform.writeFile("WAYPOINT.CFG", readSample("WAYPOINT.CFG"));
+    Orvek program(platform);
+    Orvek::Parts& parts = program.parts();
+    configureReplay(parts.records.config);
+    platform.typeText("1\rLONG.CAP\r");
+    platform.typeKey(key::enter, platform.now() + 1000);  // after the replay-ended prompt
+
+    const Stopwatch::time_point replayStart = Stopwatch::now();
+    try {
+        parts.navigator.navigate();
+    } catch (const ToMainMenu&) {
+    }
+    const double replaySeconds = secondsSince(replayStart);
+    if (parts.records.texts.statusLineText.rfind("REPLAY ENDED", 0) != 0) {
+        std::fprintf(stderr, "the replay did not reach the end of the capture\n");
+        return 1;
+    }
+
+    // The decoder alone over the same lines.
+    NavData& nav = parts.records.nav;
+    const Stopwatch::time_point decodeStart = Stopwatch::now();
+    for (const std::string& line : lines) {
+        nav.currentSentence = line;
+        parts.decoder.decodeSentence();
+    }
+    const double decodeSeconds = secondsSince(decodeStart);
+
+    const double n = static_cast<double>(lines.size());
+    std::printf("lines replayed          %zu\n", lines.size());
+    std::printf("replay (NAV loop)       %.3f s  %.0f lines/s\n", replaySeconds, n / replaySeconds);
+    std::printf("decoding alone          %.3f s  %.0f lines/s\n", decodeSeconds, n / decodeSeconds);
+    std::printf("decoding's share        %.1f %%\n", 100 * decodeSeconds / replaySeconds);
+    std::printf("screen presentations    %d\n", platform.presentCount());
+    return 0;
+}
