@@ -107,39 +107,8 @@ const SentenceType* Decoder::recognise(std::size_t firstComma) {
     return findSentenceType(std::string_view(name + 3, 3), loran);
 }
 
-void Decoder::decodeFields(const SentenceType& type, std::size_t firstComma) {
-    std::string& sentence = nav_.currentSentence;
-    const bool hasLast = type.last != LastField::none;
-    const std::size_t stepped = type.fields.size() - (hasLast ? 1 : 0);
-
-    // Each search starts after the previous field's comma, or from the start
-    // when that search failed, so a missing comma makes later fields re-read
-    // the sentence from its name on.
-    std::size_t previous = firstComma;
-    for (std::size_t k = 0; k < stepped; ++k) {
-        const std::size_t comma = commaAfter(sentence, previous);
-        if (comma != 0 && type.fields[k].rule != Rule::ignored)
-            store(type.fields[k],
-                  std::string_view(sentence).substr(previous, comma - 1 - previous));
-        previous = comma;
-    }
-    if (!hasLast) return;
-
-    if (commaAfter(sentence, previous) != 0) {
-        nav_.statusMessage.assign(type.notLastMessage);
-        if (type.notLast != NotLast::reportAndEnd) errors_.raise(code::sentenceError, type.block);
-        sentence.clear();
-        if (type.notLast != NotLast::rejectAndBlank) return;
-    }
-
-    // The last field runs to the end of the sentence, checksum included.
-    std::string_view text;
-    if (previous <= sentence.size()) text = std::string_view(sentence).substr(previous);
-    if (type.last == LastField::starCheck && text.starts_with('*')) text = {};
-    store(type.fields.back(), text);
-}
-
-void Decoder::store(const Field& field, std::string_view text) {
+// Inlined into the field loop: it runs for every field of every sentence.
+[[gnu::always_inline]] inline void Decoder::store(const Field& field, std::string_view text) {
     const bool fault =
         text.size() > field.width && (field.rule == Rule::pad || field.rule == Rule::widthOnly);
     if (field.target != nullptr) {
@@ -187,6 +156,38 @@ void Decoder::store(const Field& field, std::string_view text) {
             setText(nav_.crossTrackUnits, "NM");
             break;
     }
+}
+
+void Decoder::decodeFields(const SentenceType& type, std::size_t firstComma) {
+    std::string& sentence = nav_.currentSentence;
+    const bool hasLast = type.last != LastField::none;
+    const std::size_t stepped = type.fields.size() - (hasLast ? 1 : 0);
+
+    // Each search starts after the previous field's comma, or from the start
+    // when that search failed, so a missing comma makes later fields re-read
+    // the sentence from its name on.
+    std::size_t previous = firstComma;
+    for (std::size_t k = 0; k < stepped; ++k) {
+        const std::size_t comma = commaAfter(sentence, previous);
+        if (comma != 0 && type.fields[k].rule != Rule::ignored)
+            store(type.fields[k],
+                  std::string_view(sentence).substr(previous, comma - 1 - previous));
+        previous = comma;
+    }
+    if (!hasLast) return;
+
+    if (commaAfter(sentence, previous) != 0) {
+        nav_.statusMessage.assign(type.notLastMessage);
+        if (type.notLast != NotLast::reportAndEnd) errors_.raise(code::sentenceError, type.block);
+        sentence.clear();
+        if (type.notLast != NotLast::rejectAndBlank) return;
+    }
+
+    // The last field runs to the end of the sentence, checksum included.
+    std::string_view text;
+    if (previous <= sentence.size()) text = std::string_view(sentence).substr(previous);
+    if (type.last == LastField::starCheck && text.starts_with('*')) text = {};
+    store(type.fields.back(), text);
 }
 
 void Decoder::finalStep() {
