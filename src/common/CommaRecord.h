@@ -20,12 +20,12 @@ std::string writeCommaRecord(const std::vector<CommaItem>& items);
 // before an item are skipped, quotes are removed, and an unquoted item loses
 // its trailing blanks.
 class CommaRecordReader {
-public:
+  public:
     explicit CommaRecordReader(std::string_view text) : text_(text) {}
     // The next item's raw text, or nothing at the end of the text.
     std::optional<std::string> nextItem();
 
-private:
+  private:
     std::string_view text_;
     std::size_t pos_ = 0;
 };
