@@ -89,6 +89,14 @@ def check_cells(app):
     assert cells[2][45].bg == 2, cells[2][45]  # the vessel name on green
 
 
+def cells_in_place(app):
+    try:
+        check_cells(app)
+    except AssertionError:
+        return False
+    return True
+
+
 def main(binary):
     with e2e.Session() as s:
         com1 = s.socat_pair("com1")
@@ -114,6 +122,8 @@ def main(binary):
         try:
             app.wait_for_text("HARBOUR ENTRANCE")
             app.wait_for_text("LOG FILE: " + LOG)
+            # The first fix after the port opened may have come in part.
+            e2e.wait_until(lambda: cells_in_place(app), 5, "the NAV values in place")
             check_cells(app)
 
             # An operator's message with commas, then a waypoint not in the file.
