@@ -14,9 +14,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     orvek::LogReader(nav, st).parseLogLine();
 
     if (nav.currentSentence != line) __builtin_trap();
-    for (const std::string* one : {&nav.latitudeHemisphere, &nav.longitudeHemisphere,
-                                   &nav.waypointLatitudeHemisphere,
-                                   &nav.waypointLongitudeHemisphere})
+    for (const std::string* one :
+         {&nav.latitudeHemisphere, &nav.longitudeHemisphere, &nav.waypointLatitudeHemisphere,
+          &nav.waypointLongitudeHemisphere})
         if (one->size() > 1 || one->find(',') != std::string::npos) __builtin_trap();
     if (nav.crossTrackUnits.size() > 2) __builtin_trap();
     if (nav.steerDirection.size() > 1 && nav.steerDirection != "LEFT" &&
