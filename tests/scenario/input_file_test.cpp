@@ -2,6 +2,7 @@
 // and the prompt for the file name.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -22,6 +23,9 @@ struct ReplayCase {
     double simulating;
     Delivered expected;
 };
+void PrintTo(const ReplayCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ReplayFile : public ::testing::TestWithParam<ReplayCase> {};
 
@@ -89,6 +93,9 @@ struct PromptCase {
     const char* outcome;
     bool opened;
 };
+void PrintTo(const PromptCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class InputFilePrompt : public ::testing::TestWithParam<PromptCase> {};
 

@@ -2,6 +2,7 @@
 // its alarm, the sentence filter, redrive, the wait for data, device errors.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,9 @@ struct AlarmCase {
     double start;
     const char* timeShown;
 };
+void PrintTo(const AlarmCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class DataLossAlarm : public ::testing::TestWithParam<AlarmCase> {};
 
@@ -92,6 +96,9 @@ struct RejectedCase {
     const char* name;
     std::string line;
 };
+void PrintTo(const RejectedCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class RejectedLines : public ::testing::TestWithParam<RejectedCase> {};
 
@@ -174,6 +181,9 @@ struct DeviceErrorCase {
     int code;
     const char* message;
 };
+void PrintTo(const DeviceErrorCase& c, std::ostream* os) {
+    *os << c.code;
+}
 
 class PortDeviceError : public ::testing::TestWithParam<DeviceErrorCase> {};
 
@@ -201,6 +211,9 @@ struct WaitCase {
     int dataPort;
     const char* outcome;
 };
+void PrintTo(const WaitCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class WaitForData : public ::testing::TestWithParam<WaitCase> {};
 
