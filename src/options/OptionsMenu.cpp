@@ -49,7 +49,9 @@ struct OptionsMenu::Impl {
   private:
     enum class Next { menu, leave };
 
-    bool leaveWanted() const { return nav.errorFlag >= errorFlag::wantMenu; }
+    Next afterFileStep() const {
+        return nav.errorFlag >= errorFlag::wantMenu ? Next::leave : Next::menu;
+    }
     void drawMenu();
     Next dispatch();
     Next runOption(int option);
@@ -176,17 +178,19 @@ OptionsMenu::Impl::Next OptionsMenu::Impl::runOption(int option) {
             break;
         case 13:
             configFile.saveConfiguration();
-            break;
+            return afterFileStep();
         case 14:
             configFile.retrieveConfiguration();
-            break;
+            return afterFileStep();
         case 15:
             currentSettings();
             break;
         default:
             break;
     }
-    return leaveWanted() ? Next::leave : Next::menu;
+    // Only file steps look at errorFlag: a restart asked for earlier (a
+    // negative selection) waits until the menu is left.
+    return Next::menu;
 }
 
 void OptionsMenu::Impl::prompt(const std::string& text) {
@@ -295,7 +299,7 @@ OptionsMenu::Impl::Next OptionsMenu::Impl::directory() {
     screen.print("PRESS ENTER TO CONTINUE");
     screen.color(7);
     keyboard.inputLine();
-    return leaveWanted() ? Next::leave : Next::menu;
+    return afterFileStep();
 }
 
 void OptionsMenu::Impl::waypointFile() {

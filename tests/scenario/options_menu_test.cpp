@@ -68,6 +68,19 @@ TEST_F(OptionsTest, NegativeSelectionShowsTheErrorScreenThenRestarts) {
     EXPECT_EQ(w.row(21).substr(14, 11), "SELECTION: ");  // the menu came back first
 }
 
+TEST_F(OptionsTest, AfterANegativeSelectionOptionsWithoutFilesGoOn) {
+    // The restart waits until the menu is left: an option that touches no
+    // file comes back to the menu.
+    EXPECT_EQ(options("-3\r"
+                      "\r"
+                      "5\r1"),
+              "script exhausted");
+    EXPECT_EQ(w.config().replayOn, 1);
+    EXPECT_EQ(w.nav().errorFlag, errorFlag::wantRestart);
+    EXPECT_EQ(w.row(21).substr(14, 11), "SELECTION: ");
+    EXPECT_EQ(options("\r"), "returned");
+}
+
 TEST_F(OptionsTest, NavigationSource) {
     options(
         "1\r"
