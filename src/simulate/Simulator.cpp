@@ -36,6 +36,7 @@ struct Simulator::Impl {
     // One pass through the file; false when the space bar ended the sending.
     bool sendPass();
     bool sendLine();
+    void send();
 
     Context& ctx;
     Configuration& config;
@@ -123,7 +124,16 @@ bool Simulator::Impl::sendLine() {
     // line, so a file ending in empty lines does not resend its last line.
     nav.currentSentence.clear();
     ctx.input.readFileSentence();
-    if (nav.currentSentence.empty()) return true;
+    if (!nav.currentSentence.empty()) send();
+    // Also after nothing was sent: an empty file must not run its passes
+    // unpaced and deaf to the space bar.
+    input.keyPressed = ctx.keyboard.pollKey();
+    if (input.keyPressed == key::space) return false;
+    ctx.input.replayDelay();
+    return true;
+}
+
+void Simulator::Impl::send() {
     appendChecksum(nav.currentSentence);
     screen.print(nav.currentSentence, true);
     // The line end of a sentence goes out in front of the next one.
@@ -132,10 +142,6 @@ bool Simulator::Impl::sendLine() {
         ctx.errors.guarded(kBlockSend, [&] {
             ctx.platform.serial().write(input.portStream, nav.currentSentence);
         });
-    input.keyPressed = ctx.keyboard.pollKey();
-    if (input.keyPressed == key::space) return false;
-    ctx.input.replayDelay();
-    return true;
 }
 
 Simulator::Simulator(Context& context) : impl_(std::make_unique<Impl>(context)) {}

@@ -161,6 +161,29 @@ TEST_F(SimulateTest, FileEndingInEmptyLinesSendsItsLastLineOnce) {
     EXPECT_EQ(w.platform.serialOutput(1), repeated("\r\n" + kLines[0].sent, 2));
 }
 
+TEST_F(SimulateTest, PassesThatSendNothingArePacedAndHearTheSpaceBar) {
+    for (const std::string text : {"", "\r\n\r\n"}) {
+        SCOPED_TRACE("file '" + text + "'");
+        test::World world;
+        world.parts().configFile.setDefaults();
+        world.config().replaySpeed = 1;
+        world.platform.writeFile("EMPTY.TXT", text);
+        const double start = world.platform.now();
+        world.platform.typeText(
+            "EMPTY.TXT\r"
+            "100000\r");
+        world.platform.typeKey(key::space, start + 10);
+        world.platform.typeKey(key::enter, start + 100);
+
+        EXPECT_EQ(world.runStep([&] { world.parts().simulator.simulateDevice(); }), "main menu");
+        EXPECT_EQ(world.platform.serialOutput(1), "");
+        int passes = 0;
+        for (const auto& t : world.platform.tones()) passes += t.hertz == 1500 && t.at > start + 1;
+        EXPECT_LT(passes, 20);
+        EXPECT_NE(world.row(24).find("SIMULATE ENDED"), std::string::npos);
+    }
+}
+
 TEST_F(SimulateTest, MissingFileShowsFileNotFound) {
     w.platform.typeText(
         "NOSUCH.TXT\r"
