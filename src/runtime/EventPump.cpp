@@ -114,14 +114,16 @@ void EventPump::disableLogTimer() {
 }
 
 void EventPump::serveLogTimer() {
-    if (logState_ == LogTimerState::disabled || inLogHandler_) return;
+    if (logState_ == LogTimerState::disabled) return;
     const double t = now();
     if (t >= nextLogFiring_) {
-        // Firings missed while the program was busy collapse into one.
+        // Firings missed while the program was busy collapse into one. The
+        // schedule moves on even inside the handler (a retry prompt there may
+        // wait long), or every wait would wake at once for a passed firing.
         while (nextLogFiring_ <= t) nextLogFiring_ += logPeriod_;
         logFiringPending_ = true;
     }
-    if (logState_ != LogTimerState::enabled || !logFiringPending_) return;
+    if (logState_ != LogTimerState::enabled || !logFiringPending_ || inLogHandler_) return;
     logFiringPending_ = false;
     if (!logHandler_) return;
     inLogHandler_ = true;

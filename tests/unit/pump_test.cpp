@@ -25,7 +25,8 @@ TEST(LogTimer, FiresEveryPeriodFromTheDeadlineAlone) {
     w.pump.startLogTimer(600);
     w.waitTill(7200);
     ASSERT_EQ(w.firings.size(), 12u);
-    for (std::size_t i = 0; i < w.firings.size(); ++i) EXPECT_DOUBLE_EQ(w.firings[i], 600.0 * (i + 1));
+    for (std::size_t i = 0; i < w.firings.size(); ++i)
+        EXPECT_DOUBLE_EQ(w.firings[i], 600.0 * (i + 1));
 }
 
 TEST(LogTimer, AFiringDuringAHoldIsServedOnceWhenItEnds) {
@@ -51,6 +52,20 @@ TEST(LogTimer, FiringsWhileDisabledAreLost) {
     w.pump.checkPoint();
     EXPECT_TRUE(w.firings.empty());
     EXPECT_FALSE(w.pump.logTimerRunning());
+}
+
+TEST(LogTimer, AHandlerThatWaitsPastTheNextFiringDoesNotSpin) {
+    LogTimerWorld w;
+    // The first record meets a retry prompt that the operator answers late.
+    w.pump.setLogHandler([&w] {
+        w.firings.push_back(w.platform.now() - w.start);
+        if (w.firings.size() == 1) w.parts().keyboard.waitKey();
+    });
+    w.platform.typeKey("\r", w.start + 35);
+    w.pump.startLogTimer(10);
+    w.waitTill(45);
+    // The firings that fell into the handler collapse into one, served after it.
+    EXPECT_EQ(w.firings, (std::vector<double>{10, 35, 40}));
 }
 
 TEST(DataArrival, FiresOnceForAWatchedOpenPort) {
