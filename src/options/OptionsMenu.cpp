@@ -409,9 +409,11 @@ void OptionsMenu::Impl::currentSettings() {
     screen.print("CURRENT LOSS OF DATA TIMER VALUE IS:");
     screen.printNumber(config.lossOfDataTimer, true);
 
-    // Three decimals, halves away from zero; the rounded value is kept.
-    config.replaySpeed =
-        std::trunc(config.replaySpeed * 1000 + std::copysign(0.5, config.replaySpeed)) / 1000;
+    // Three decimals, halves away from zero; the rounded value is kept. A
+    // speed too large to scale has no decimals and stays as it is.
+    const double thousandths = config.replaySpeed * 1000;
+    if (std::isfinite(thousandths))
+        config.replaySpeed = std::trunc(thousandths + std::copysign(0.5, thousandths)) / 1000;
     screen.locate(8, 5);
     screen.print("CURRENT REPLAY SPEED IS:");
     screen.printNumber(config.replaySpeed);

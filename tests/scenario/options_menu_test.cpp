@@ -311,6 +311,30 @@ TEST_F(OptionsTest, CurrentSettingsScreen) {
     EXPECT_EQ(w.attr(24, 5) & 0x80, 0x80);
 }
 
+TEST_F(OptionsTest, SettingsScreenRoundsTheReplaySpeedToThreeDecimals) {
+    struct Case {
+        double speed;
+        double kept;
+        std::string shown;
+    };
+    const Case cases[] = {
+        {0.12345, 0.123, " .123 "}, {0.0125, 0.013, " .013 "}, {-0.0125, -0.013, "-.013 "},
+        {2.9996, 3, " 3 "},         {-0.0004, 0, " 0 "},       {1e306, 1e306, " 1E+306 "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("shown" + c.shown);
+        test::World world;
+        world.parts().configFile.setDefaults();
+        world.parts().screen.resetViewport();
+        world.config().replaySpeed = c.speed;
+        world.platform.typeText("15\r");
+        EXPECT_EQ(world.runStep([&] { world.parts().options.optionsMenu(); }), "script exhausted");
+        EXPECT_DOUBLE_EQ(world.config().replaySpeed, c.kept);
+        EXPECT_EQ(world.row(8).substr(4, 24 + c.shown.size()),
+                  "CURRENT REPLAY SPEED IS:" + c.shown);
+    }
+}
+
 TEST_F(OptionsTest, SettingsTextsKeepTheirLastValueForOddFields) {
     options(
         "15\r"
