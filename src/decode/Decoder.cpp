@@ -17,9 +17,9 @@ constexpr std::string_view kNotValid = "NOT VALID";
 
 // Comma positions count from 1; 0 means none. The search starts just after
 // position `after` (0: from the start) and finds nothing in an emptied text.
-std::size_t commaAfter(const std::string& text, std::size_t after) {
+std::size_t commaAfter(std::string_view text, std::size_t after) {
     const std::size_t i = text.find(',', after);
-    return i == std::string::npos ? 0 : i + 1;
+    return i == std::string_view::npos ? 0 : i + 1;
 }
 
 bool isLetter(const std::string& text, char letter) {
@@ -38,8 +38,10 @@ bool isLetter(const std::string& text, char letter) {
     } else if (n >= 4) {
         std::memcpy(out, in, 4);
         std::memcpy(out + n - 4, in + n - 4, 4);
-    } else {
-        for (std::size_t i = 0; i < n; ++i) out[i] = in[i];
+    } else if (n > 0) {
+        out[0] = in[0];
+        out[n / 2] = in[n / 2];
+        out[n - 1] = in[n - 1];
     }
 }
 
@@ -54,17 +56,16 @@ bool isLetter(const std::string& text, char letter) {
     char* out = value.data();
     copyText(out, text);
     for (std::size_t i = text.size(); i < padded; ++i) out[i] = ' ';
-    copyText(out + padded, suffix);
+    if (!suffix.empty()) copyText(out + padded, suffix);
 }
 
-void replaceLetter(std::string& text, char letter, std::string_view word) {
+inline void replaceLetter(std::string& text, char letter, std::string_view word) {
     if (isLetter(text, letter)) setText(text, word);
 }
 
-void applyWord(std::string& text, Word word) {
+inline void applyWord(std::string& text, Word word) {
     switch (word) {
         case Word::none:
-        case Word::knots:
             break;
         case Word::units:
             replaceLetter(text, 'N', "NM");
@@ -108,35 +109,24 @@ const SentenceType* Decoder::recognise(std::size_t firstComma) {
 }
 
 // Inlined into the field loop: it runs for every field of every sentence.
-[[gnu::always_inline]] inline void Decoder::store(const Field& field, std::string_view text) {
-    const bool fault =
-        text.size() > field.width && (field.rule == Rule::pad || field.rule == Rule::widthOnly);
+[[gnu::always_inline]] inline bool Decoder::store(const Field& field, std::string_view text) {
+    const bool fault = text.size() > field.longest;
     if (field.target != nullptr) {
-        std::size_t width = 0;
-        switch (field.rule) {
-            case Rule::ignored:
-            case Rule::widthOnly:
-            case Rule::asSent:
-                break;
-            case Rule::pad:
-                width = field.width;  // a text too long is kept whole
-                break;
-            case Rule::cut:
-                text = text.substr(0, field.width);
-                width = field.width;
-                break;
-            case Rule::firstCharacter:
-                text = text.substr(0, 1);
-                break;
-        }
         std::string& value = nav_.*field.target;
-        setText(value, text, width, field.word == Word::knots && !fault ? " KTS" : "");
-        if (!fault) applyWord(value, field.word);
+        // A text too long is kept whole, so the padding adds nothing.
+        setText(value, text.substr(0, field.kept), field.paddedTo, fault ? "" : field.suffix);
+        if (!fault && field.word != Word::none) applyWord(value, field.word);
     }
     // A decoding fault: the rest of the sentence is not read.
     if (fault) nav_.currentSentence.clear();
+    if (field.then != Then::nothing) afterField(field.then);
+    return fault;
+}
 
-    switch (field.then) {
+// The step that follows a field in some sentence types, after the field was
+// stored or faulted.
+void Decoder::afterField(Then step) {
+    switch (step) {
         case Then::nothing:
             break;
         case Then::validityFromAV:
@@ -159,7 +149,10 @@ const SentenceType* Decoder::recognise(std::size_t firstComma) {
 }
 
 void Decoder::decodeFields(const SentenceType& type, std::size_t firstComma) {
-    std::string& sentence = nav_.currentSentence;
+    // Read through a view held here, so that writing the fields' texts does
+    // not make the compiler reload the sentence for every field. A fault
+    // empties the sentence: every later search would find nothing.
+    const std::string_view sentence = nav_.currentSentence;
     const bool hasLast = type.last != LastField::none;
     const std::size_t stepped = type.fields.size() - (hasLast ? 1 : 0);
 
@@ -167,25 +160,28 @@ void Decoder::decodeFields(const SentenceType& type, std::size_t firstComma) {
     // when that search failed, so a missing comma makes later fields re-read
     // the sentence from its name on.
     std::size_t previous = firstComma;
-    for (std::size_t k = 0; k < stepped; ++k) {
+    bool faulted = false;
+    for (std::size_t k = 0; k < stepped && !faulted; ++k) {
         const std::size_t comma = commaAfter(sentence, previous);
-        if (comma != 0 && type.fields[k].rule != Rule::ignored)
-            store(type.fields[k],
-                  std::string_view(sentence).substr(previous, comma - 1 - previous));
+        if (comma != 0)
+            faulted = store(type.fields[k], sentence.substr(previous, comma - 1 - previous));
         previous = comma;
     }
     if (!hasLast) return;
 
-    if (commaAfter(sentence, previous) != 0) {
-        nav_.statusMessage.assign(type.notLastMessage);
-        if (type.notLast != NotLast::reportAndEnd) errors_.raise(code::sentenceError, type.block);
-        sentence.clear();
-        if (type.notLast != NotLast::rejectAndBlank) return;
-    }
-
     // The last field runs to the end of the sentence, checksum included.
     std::string_view text;
-    if (previous <= sentence.size()) text = std::string_view(sentence).substr(previous);
+    if (!faulted) {
+        if (commaAfter(sentence, previous) != 0) {
+            nav_.statusMessage.assign(type.notLastMessage);
+            if (type.notLast != NotLast::reportAndEnd)
+                errors_.raise(code::sentenceError, type.block);
+            nav_.currentSentence.clear();
+            if (type.notLast != NotLast::rejectAndBlank) return;
+        } else {
+            text = sentence.substr(previous);
+        }
+    }
     if (type.last == LastField::starCheck && text.starts_with('*')) text = {};
     store(type.fields.back(), text);
 }

@@ -1,6 +1,7 @@
 #pragma once
 // DECODE7: one NMEA 0183 sentence into the navigation data record.
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 
 #include "errors/ErrorHandling.h"
@@ -12,6 +13,7 @@ namespace orvek {
 namespace decode {
 struct Field;
 struct SentenceType;
+enum class Then : std::uint8_t;
 }  // namespace decode
 
 class Decoder {
@@ -29,7 +31,8 @@ class Decoder {
   private:
     const decode::SentenceType* recognise(std::size_t firstComma);
     void decodeFields(const decode::SentenceType& type, std::size_t firstComma);
-    void store(const decode::Field& field, std::string_view text);
+    bool store(const decode::Field& field, std::string_view text);  // true: it faulted
+    void afterField(decode::Then step);
     void finalStep();
 
     NavData& nav_;

@@ -13,25 +13,32 @@ constexpr Field ignored() {
     return {};
 }
 constexpr Field asSent(Member m, Then then = Then::nothing) {
-    return {m, Rule::asSent, 0, Word::none, then};
+    return {.target = m, .then = then};
 }
-constexpr Field pad(Member m, int w, Word word = Word::none, Then then = Then::nothing) {
-    return {m, Rule::pad, std::uint8_t(w), word, then};
+// Longer than the width: decoding fault, the whole text kept.
+constexpr Field pad(Member m, std::uint8_t w, Then then = Then::nothing) {
+    return {.target = m, .longest = w, .paddedTo = w, .then = then};
 }
-constexpr Field cut(Member m, int w, Word word = Word::none, Then then = Then::nothing) {
-    return {m, Rule::cut, std::uint8_t(w), word, then};
+constexpr Field cut(Member m, std::uint8_t w, Then then = Then::nothing) {
+    return {.target = m, .kept = w, .paddedTo = w, .then = then};
 }
+// Nothing when the text is empty.
 constexpr Field firstCharacter(Member m, Word word = Word::none) {
-    return {m, Rule::firstCharacter, 0, word, Then::nothing};
+    return {.target = m, .kept = 1, .word = word};
 }
-constexpr Field widthOnly(int w) {
-    return {nullptr, Rule::widthOnly, std::uint8_t(w)};
+// Not stored, but a decoding fault when longer than the width.
+constexpr Field widthOnly(std::uint8_t w) {
+    return {.longest = w};
 }
 constexpr Field unitsWord(Member m) {
-    return {m, Rule::asSent, 0, Word::units};
+    return {.target = m, .word = Word::units};
 }
 constexpr Field directionWord(Member m) {
-    return {m, Rule::asSent, 0, Word::direction};
+    return {.target = m, .word = Word::direction};
+}
+constexpr Field inKnots(Field f) {
+    f.suffix = " KTS";
+    return f;
 }
 
 constexpr std::array kGll{
@@ -46,7 +53,7 @@ constexpr std::array kVtg{
     pad(&N::courseTrueLetter, 1),
     pad(&N::courseMagnetic, 5),
     pad(&N::courseMagneticLetter, 1),
-    pad(&N::speedOverGround, 5, Word::knots),
+    inKnots(pad(&N::speedOverGround, 5)),
     ignored(),
     ignored(),
 };
@@ -58,19 +65,19 @@ constexpr std::array kRmc{
     pad(&N::latitudeHemisphere, 1),
     pad(&N::longitude, 8),
     pad(&N::longitudeHemisphere, 1),
-    pad(&N::speedOverGround, 5, Word::knots),
+    inKnots(pad(&N::speedOverGround, 5)),
     pad(&N::courseTrue, 5),
 };
 
 constexpr std::array kRma{
-    cut(&N::statusLetter1, 1, Word::none, Then::validityFromA),
+    cut(&N::statusLetter1, 1, Then::validityFromA),
     cut(&N::latitude, 7),
     cut(&N::latitudeHemisphere, 1),
     cut(&N::longitude, 8),
     cut(&N::longitudeHemisphere, 1),
     ignored(),
     ignored(),
-    cut(&N::speedOverGround, 5, Word::knots),
+    inKnots(cut(&N::speedOverGround, 5)),
     cut(&N::courseTrue, 5),
     ignored(),
 };
@@ -93,7 +100,7 @@ constexpr std::array kBwc{
 
 constexpr std::array kRmb{
     asSent(&N::statusLetter1, Then::validityFromAV),
-    pad(&N::crossTrackError, 5, Word::none, Then::crossTrackInMiles),
+    pad(&N::crossTrackError, 5, Then::crossTrackInMiles),
     directionWord(&N::steerDirection),
     ignored(),
     cut(&N::waypointId, 4),
@@ -169,46 +176,78 @@ constexpr std::array kLcd{
 using L = LastField;
 using R = NotLast;
 
-// Not-last-field messages always name the LORAN form. The names differ, so
-// the order of the search cannot change which type is found; the most common
-// sentences come first.
-constexpr std::array<SentenceType, 14> kTypes{{
-    {"RMC", true, kRmc, L::none, R::rejectAndEnd, {}, 2570},
-    {"GLL", true, kGll, L::starCheck, R::rejectAndBlank, "$LCGLL, NOT LAST FIELD ERROR", 2030},
-    {"VTG", true, kVtg, L::none, R::rejectAndEnd, {}, 2090},
-    {"BWC", true, kBwc, L::starCheck, R::rejectAndEnd, "$LCBWC NOT LAST FIELD ERROR", 2150},
-    {"APA", true, kAutopilot, L::starCheck, R::rejectAndEnd, "$LCAPA, NOT LAST FIELD ERROR", 2210},
-    {"GTD", false, kGtd, L::plain, R::reportAndEnd, "$LCGTD, NOT LAST FIELD ERROR", 2270},
-    {"SGR", false, kSgr, L::plain, R::rejectAndBlank, "$LCSGR, NOT LAST FIELD ERROR", 2330},
-    {"LCD", false, kLcd, L::plain, R::reportAndEnd, "$LCLCD NOT LAST FIELD ERROR", 2390},
-    {"RMB", true, kRmb, L::plain, R::rejectAndEnd, "$LCRMB NOT LAST FIELD ERROR", 2450},
-    {"XTE", true, kXte, L::plain, R::rejectAndEnd, "$LCXTE, NOT LAST FIELD ERROR", 2510},
-    {"APB", true, kAutopilot, L::none, R::rejectAndEnd, {}, 2630},
-    {"BPI", true, kBwc, L::starCheck, R::rejectAndEnd, "$LCBWC NOT LAST FIELD ERROR", 2690},
-    {"GLC", false, kGlc, L::starCheck, R::rejectAndEnd, "$LCGLC NOT LAST FIELD ERROR", 2750},
-    {"RMA", false, kRma, L::none, R::rejectAndEnd, {}, 2800},
-}};
+// Not-last-field messages always name the LORAN form.
+constexpr SentenceType kGllType{
+    true, kGll, L::starCheck, R::rejectAndBlank, "$LCGLL, NOT LAST FIELD ERROR", 2030};
+constexpr SentenceType kVtgType{true, kVtg, L::none, R::rejectAndEnd, {}, 2090};
+constexpr SentenceType kBwcType{
+    true, kBwc, L::starCheck, R::rejectAndEnd, "$LCBWC NOT LAST FIELD ERROR", 2150};
+constexpr SentenceType kApaType{
+    true, kAutopilot, L::starCheck, R::rejectAndEnd, "$LCAPA, NOT LAST FIELD ERROR", 2210};
+constexpr SentenceType kGtdType{
+    false, kGtd, L::plain, R::reportAndEnd, "$LCGTD, NOT LAST FIELD ERROR", 2270};
+constexpr SentenceType kSgrType{
+    false, kSgr, L::plain, R::rejectAndBlank, "$LCSGR, NOT LAST FIELD ERROR", 2330};
+constexpr SentenceType kLcdType{
+    false, kLcd, L::plain, R::reportAndEnd, "$LCLCD NOT LAST FIELD ERROR", 2390};
+constexpr SentenceType kRmbType{
+    true, kRmb, L::plain, R::rejectAndEnd, "$LCRMB NOT LAST FIELD ERROR", 2450};
+constexpr SentenceType kXteType{
+    true, kXte, L::plain, R::rejectAndEnd, "$LCXTE, NOT LAST FIELD ERROR", 2510};
+constexpr SentenceType kRmcType{true, kRmc, L::none, R::rejectAndEnd, {}, 2570};
+constexpr SentenceType kApbType{true, kAutopilot, L::none, R::rejectAndEnd, {}, 2630};
+constexpr SentenceType kBpiType{
+    true, kBwc, L::starCheck, R::rejectAndEnd, "$LCBWC NOT LAST FIELD ERROR", 2690};
+constexpr SentenceType kGlcType{
+    false, kGlc, L::starCheck, R::rejectAndEnd, "$LCGLC NOT LAST FIELD ERROR", 2750};
+constexpr SentenceType kRmaType{false, kRma, L::none, R::rejectAndEnd, {}, 2800};
 
+// The three letters as one number, for a switch.
 constexpr std::uint32_t key(std::string_view letters) {
     return std::uint32_t(std::uint8_t(letters[0])) << 16 |
            std::uint32_t(std::uint8_t(letters[1])) << 8 | std::uint8_t(letters[2]);
 }
 
-// The types' letters as one number each, for the lookup that runs for every
-// sentence received.
-constexpr auto kKeys = [] {
-    std::array<std::uint32_t, kTypes.size()> keys{};
-    for (std::size_t i = 0; i < kTypes.size(); ++i) keys[i] = key(kTypes[i].type);
-    return keys;
-}();
+const SentenceType* typeWithLetters(std::string_view letters) {
+    switch (key(letters)) {
+        case key("GLL"):
+            return &kGllType;
+        case key("VTG"):
+            return &kVtgType;
+        case key("BWC"):
+            return &kBwcType;
+        case key("APA"):
+            return &kApaType;
+        case key("GTD"):
+            return &kGtdType;
+        case key("SGR"):
+            return &kSgrType;
+        case key("LCD"):
+            return &kLcdType;
+        case key("RMB"):
+            return &kRmbType;
+        case key("XTE"):
+            return &kXteType;
+        case key("RMC"):
+            return &kRmcType;
+        case key("APB"):
+            return &kApbType;
+        case key("BPI"):
+            return &kBpiType;
+        case key("GLC"):
+            return &kGlcType;
+        case key("RMA"):
+            return &kRmaType;
+        default:
+            return nullptr;
+    }
+}
 
 }  // namespace
 
-const SentenceType* findSentenceType(std::string_view type, bool loranSource) {
-    const std::uint32_t wanted = key(type);
-    for (std::size_t i = 0; i < kTypes.size(); ++i)
-        if (kKeys[i] == wanted) return loranSource || kTypes[i].gpsForm ? &kTypes[i] : nullptr;
-    return nullptr;
+const SentenceType* findSentenceType(std::string_view letters, bool loranSource) {
+    const SentenceType* type = typeWithLetters(letters);
+    return type != nullptr && (loranSource || type->gpsForm) ? type : nullptr;
 }
 
 }  // namespace orvek::decode

@@ -2,6 +2,7 @@
 // The sentence types the decoder knows, each described as data: its fields in
 // order with the record field and width rule of each, and how its last field
 // and a not-last-field error are handled.
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -11,22 +12,11 @@
 
 namespace orvek::decode {
 
-// How a field's text is stored.
-enum class Rule : std::uint8_t {
-    ignored,         // only the comma search
-    asSent,          // unchanged
-    pad,             // longer than the width: decoding fault, the whole text kept
-    cut,             // first `width` characters, padded to the width
-    firstCharacter,  // nothing when the text is empty
-    widthOnly,       // not stored; longer than the width: decoding fault
-};
-
-// Applied to the stored text after the rule, unless the rule faulted.
+// Applied to the stored text unless it faulted.
 enum class Word : std::uint8_t {
     none,
     units,      // N -> NM, K -> KM
     direction,  // L -> LEFT, R -> RIGHT
-    knots,      // " KTS" appended
 };
 
 // The few steps that follow a field in particular sentence types; they run
@@ -39,10 +29,16 @@ enum class Then : std::uint8_t {
     crossTrackInMiles,  // crossTrackUnits "NM" (RMB)
 };
 
+inline constexpr std::size_t kAnyLength = std::size_t(-1);
+
+// A field's width rule, as the lengths the decoder applies to every field
+// alike (SentenceTypes.cpp builds them from the rules' names).
 struct Field {
-    std::string NavData::*target = nullptr;
-    Rule rule = Rule::ignored;
-    std::uint8_t width = 0;
+    std::string NavData::*target = nullptr;  // none: the text is not stored
+    std::size_t longest = kAnyLength;        // a longer text is a decoding fault
+    std::size_t kept = kAnyLength;           // characters kept of the text
+    std::uint8_t paddedTo = 0;               // blanks added up to this length
+    std::string_view suffix = {};            // appended unless the text faulted
     Word word = Word::none;
     Then then = Then::nothing;
 };
@@ -62,7 +58,6 @@ enum class NotLast : std::uint8_t {
 };
 
 struct SentenceType {
-    std::string_view type;          // the three letters after the talker
     bool gpsForm;                   // also known as "$GP..." (all have the "$LC..." form)
     std::span<const Field> fields;  // the last field included
     LastField last;
@@ -71,8 +66,8 @@ struct SentenceType {
     int block;  // for the error handler
 };
 
-// The type with these three letters (type.size() is 3), if the active
+// The type with these three letters (letters.size() is 3), if the active
 // source knows it.
-const SentenceType* findSentenceType(std::string_view type, bool loranSource);
+const SentenceType* findSentenceType(std::string_view letters, bool loranSource);
 
 }  // namespace orvek::decode
