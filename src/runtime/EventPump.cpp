@@ -20,7 +20,9 @@ double EventPump::now() {
 
 void EventPump::checkPoint() {
     drainKeys();
-    if ((exitPending_ || platform_.terminationRequested()) && lineInputDepth_ == 0) serveExit();
+    // A termination request cannot wait for the line's Enter: the terminal
+    // may be gone, and the request would wake every wait at once.
+    if ((exitPending_ && lineInputDepth_ == 0) || platform_.terminationRequested()) serveExit();
     onPortData();
     serveLogTimer();
     if (grid_.version != presentedVersion_ && now() - lastPresent_ >= kPresentInterval) present();

@@ -43,7 +43,7 @@ class EventPump {
     double now();
 
     // While a keyboard line is typed, F10 is remembered; it acts at the
-    // first check point after the scope ends.
+    // first check point after the scope ends. A termination request acts at once.
     class LineInputScope {
       public:
         explicit LineInputScope(EventPump& pump) : pump_(pump) { ++pump.lineInputDepth_; }

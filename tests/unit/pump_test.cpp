@@ -3,6 +3,8 @@
 
 #include <vector>
 
+#include "runtime/ControlTransfer.h"
+#include "screen/Keyboard.h"
 #include "support/World.h"
 
 namespace orvek {
@@ -66,6 +68,26 @@ TEST(LogTimer, AHandlerThatWaitsPastTheNextFiringDoesNotSpin) {
     w.waitTill(45);
     // The firings that fell into the handler collapse into one, served after it.
     EXPECT_EQ(w.firings, (std::vector<double>{10, 35, 40}));
+}
+
+// SIGTERM, SIGHUP or a terminal that went away.
+struct EndingPlatform : sim::SimPlatform {
+    bool terminationRequested() override { return true; }
+};
+
+TEST(TerminationRequest, EndsALineInputAtOnce) {
+    // No Enter will come: the terminal is gone. Waiting for it would spin,
+    // since every wait returns at once while the request stands.
+    EndingPlatform platform;
+    Screen screen;
+    InputState input;
+    EventPump pump(platform, screen.grid(), input);
+    Keyboard keyboard(pump, screen);
+    bool exited = false;
+    pump.setExitHandler([&] { exited = true; });
+    platform.typeText("AB");
+    EXPECT_THROW(keyboard.inputLine(), EndProgram);
+    EXPECT_TRUE(exited);
 }
 
 TEST(DataArrival, FiresOnceForAWatchedOpenPort) {
