@@ -1,6 +1,7 @@
 #include "nav/NavDisplay.h"
 
 #include <string>
+#include <string_view>
 
 namespace orvek {
 
@@ -20,6 +21,9 @@ std::string fitted(const std::string& text, std::size_t width) {
 constexpr std::size_t kBarField = 20;
 constexpr std::size_t kBarRoom = 25;
 
+// The windows' interiors end at column 79; column 80 is their frame.
+constexpr int kInnerRight = 79;
+
 }  // namespace
 
 bool NavDisplay::loranVariant() const {
@@ -31,8 +35,13 @@ bool NavDisplay::gpsVariant() const {
 }
 
 void NavDisplay::at(int row, int col, const std::string& text) {
-    screen_.locate(row, col);
-    screen_.print(text);
+    // Values are the receiver's or a file's text: one longer than its place,
+    // or holding a line feed, must neither run over the frame nor move to
+    // another row, so the cells are written as they are up to column 79.
+    const std::string_view shown =
+        std::string_view(text).substr(0, static_cast<std::size_t>(kInnerRight - col + 1));
+    screen_.writeCells(shown, row, col, screen_.attribute());
+    screen_.locate(row, col + static_cast<int>(shown.size()));
 }
 
 void NavDisplay::drawNavFrame() {

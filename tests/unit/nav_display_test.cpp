@@ -353,6 +353,49 @@ TEST(ShowNavValues, SteeringBarFillsItsFieldAndNeverLeavesTheWindow) {
     }
 }
 
+TEST(ShowNavValues, AnOverlongOrLineFeedValueStaysOnItsRowInsideTheFrame) {
+    struct Case {
+        const char* name;
+        int row, col;
+        std::string value;
+        void (*set)(NavData&, NavState&, const std::string&);
+    };
+    const std::string longText(120, 'X');
+    for (const Case& c : {
+             Case{"units as received", 14, 62, longText,
+                  [](NavData&n, NavState&, const std::string&v) { n.waypointDistanceUnits = v; }},
+             Case{"logged longitude", 5, 67, longText,
+                  [](NavData&n, NavState&, const std::string&v) { n.longitude = v; }},
+             Case{"cross-track units as received", 21, 26, longText,
+                  [](NavData&n, NavState&, const std::string&v) { n.crossTrackUnits = v; }},
+             Case{"replayed time", 4, 60, longText,
+                  [](NavData&, NavState&st, const std::string&v) { st.replayTime = v; }},
+             Case{"waypoint file without CRs", 12, 24, "ONE\nCD34 TWO\nEF56 THREE",
+                  [](NavData&, NavState&st, const std::string&v) { st.waypointText = v; }},
+         }) {
+        auto shown = [&](bool odd) {
+            DisplayWorld w(false, 1, 1);
+            fillRecord(w.nav(), w.records().navState);
+            if (odd) c.set(w.nav(), w.records().navState, c.value);
+            w.display.drawNavFrame();
+            w.display.showNavValues();
+            std::vector<std::string> rows;
+            for (int r = 1; r <= kRows; ++r) rows.push_back(w.row(r));
+            return rows;
+        };
+        const std::vector<std::string> usual = shown(false), odd = shown(true);
+        for (int r = 1; r <= kRows; ++r) {
+            if (r == c.row) continue;
+            EXPECT_EQ(odd[r - 1], usual[r - 1]) << c.name << ": row " << r;
+        }
+        const std::string& line = odd[c.row - 1];
+        EXPECT_EQ(line.substr(c.col - 1, 79 - c.col + 1).substr(0, 6), c.value.substr(0, 6))
+            << c.name;
+        EXPECT_EQ(line[0], usual[c.row - 1][0]) << c.name << ": left frame";
+        EXPECT_EQ(line[79], usual[c.row - 1][79]) << c.name << ": right frame";
+    }
+}
+
 // --- the whole screen against a fixture ------------------------------------
 //
 // A fixture file holds the 25 rows of a screen as pairs of lines:
