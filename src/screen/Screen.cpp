@@ -174,6 +174,7 @@ void Screen::makeWind(int topRow, int leftCol, int bottomRow, int rightCol, int 
 void Screen::saveScreen() {
     saved_.row = grid_.cursorRow;
     saved_.col = grid_.cursorCol;
+    saved_.pendingWrap = pendingWrap_;
     saved_.cells = grid_.cells;
 }
 
@@ -181,7 +182,7 @@ void Screen::restoreScreen() {
     grid_.cells = saved_.cells;
     grid_.cursorRow = saved_.row;
     grid_.cursorCol = saved_.col;
-    pendingWrap_ = false;
+    pendingWrap_ = saved_.pendingWrap;
     touch();
 }
 

@@ -69,6 +69,7 @@ class Screen {
         std::array<Cell, kRows * kCols> cells{};
         int row = 1;
         int col = 1;
+        bool pendingWrap = false;
     } saved_;
 };
 

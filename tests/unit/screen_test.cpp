@@ -1,9 +1,10 @@
 // The screen model: windows, cell writes, printing, status line, save/restore.
+#include "screen/Screen.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "screen/Screen.h"
 #include "support/World.h"
 
 namespace orvek {
@@ -68,11 +69,10 @@ TEST(MakeWind, BorderStyles) {
         int style;
         int topLeft, top, topRight, side, bottomLeft, bottom, bottomRight;
     };
-    for (const Case& c : {Case{0, ' ', ' ', ' ', ' ', ' ', ' ', ' '},
-                          Case{1, 218, 196, 191, 179, 192, 196, 217},
-                          Case{2, 201, 205, 187, 186, 200, 205, 188},
-                          Case{3, 214, 196, 183, 186, 211, 196, 189},
-                          Case{4, 213, 205, 184, 179, 212, 205, 190}}) {
+    for (const Case& c :
+         {Case{0, ' ', ' ', ' ', ' ', ' ', ' ', ' '}, Case{1, 218, 196, 191, 179, 192, 196, 217},
+          Case{2, 201, 205, 187, 186, 200, 205, 188}, Case{3, 214, 196, 183, 186, 211, 196, 189},
+          Case{4, 213, 205, 184, 179, 212, 205, 190}}) {
         Screen s;
         s.writeCells(std::string(80, 'x'), 4, 1, 7);
         s.makeWind(4, 4, 4, 8, c.style, 14, 1, 0, 0, "");
@@ -169,6 +169,18 @@ TEST(SaveRestore, BringsBackCellsAndCursor) {
     EXPECT_EQ(rowText(s, 1).substr(0, 5), "hello");
     EXPECT_EQ(s.cursorRow(), 5);
     EXPECT_EQ(s.cursorCol(), 6);
+}
+
+TEST(SaveRestore, AFullRowStillWrapsAfterTheRestore) {
+    Screen s;
+    s.locate(3, 1);
+    s.print(std::string(80, 'a'));
+    s.saveScreen();
+    s.locate(20, 20);
+    s.restoreScreen();
+    s.print("X");
+    EXPECT_EQ(rowText(s, 3), std::string(80, 'a'));
+    EXPECT_EQ(rowText(s, 4)[0], 'X');
 }
 
 TEST(StatusLine, CutAndPaddedTo70OnRow24) {
