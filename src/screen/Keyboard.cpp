@@ -105,13 +105,7 @@ std::string Keyboard::inputLine(std::string_view prompt, bool stayOnRow) {
             if (k == key::backspace) {
                 if (line.empty()) continue;
                 line.pop_back();
-                const int row = screen_.cursorRow();
-                const int col = screen_.cursorCol();
-                if (col > 1) {
-                    screen_.locate(row, col - 1);
-                    screen_.print(" ");
-                    screen_.locate(row, col - 1);
-                }
+                screen_.eraseBack();
                 continue;
             }
             if (k.size() != 1 || static_cast<unsigned char>(k[0]) < 32) continue;

@@ -66,6 +66,21 @@ void Screen::print(std::string_view text, bool lineEnd) {
     touch();
 }
 
+void Screen::eraseBack() {
+    if (pendingWrap_) {
+        pendingWrap_ = false;  // the cursor still stands on the last character
+    } else if (grid_.cursorCol > 1) {
+        --grid_.cursorCol;
+    } else if (grid_.cursorRow > viewTop_) {
+        --grid_.cursorRow;
+        grid_.cursorCol = kCols;
+    } else {
+        return;
+    }
+    grid_.at(grid_.cursorRow, grid_.cursorCol) = Cell{' ', static_cast<std::uint8_t>(attribute())};
+    touch();
+}
+
 void Screen::printNumber(double value, bool lineEnd) {
     print(numberText(value) + " ", lineEnd);
 }

@@ -25,6 +25,9 @@ class Screen {
     // lineEnd the cursor then moves to column 1 of the next row. Moving
     // below the viewport scrolls it.
     void print(std::string_view text, bool lineEnd = false);
+    // Blanks the character before the cursor and moves back onto it, also
+    // from column 1 back to column 80 of the row above (line input editing).
+    void eraseBack();
     // A number as an item of a line: number text and one blank.
     void printNumber(double value, bool lineEnd = false);
     // Blanks the viewport in the current colours; cursor to its first row.

@@ -51,6 +51,29 @@ TEST(InputLine, EchoesAndEditsAtTheCursor) {
     EXPECT_EQ(p.screen.cursorRow(), 4);
 }
 
+TEST(InputLine, BackspaceErasesWhatItRemovesAcrossTheRowEnd) {
+    struct Case {
+        const char* typed;
+        const char* line;
+        std::string row3;  // columns 75..80
+        char row4;         // column 1
+    };
+    for (const Case& c : {
+             Case{"abcdef\b\r", "abcde", "abcde ", ' '},  // the last cell of the row
+             Case{"abcdefg\b\r", "abcdef", "abcdef", ' '},
+             Case{"abcdefg\b\b\r", "abcde", "abcde ", ' '},  // back onto the row above
+             Case{"abcdef\bXY\r", "abcdeXY", "abcdeX", 'Y'},
+         }) {
+        test::World w;
+        w.platform.typeText(c.typed);
+        auto& p = w.parts();
+        p.screen.locate(3, 75);
+        EXPECT_EQ(p.keyboard.inputLine({}, true), c.line) << c.typed;
+        EXPECT_EQ(w.row(3).substr(74), c.row3) << c.typed;
+        EXPECT_EQ(w.row(4)[0], c.row4) << c.typed;
+    }
+}
+
 TEST(F10, ConsumedByTheTrapNeverSeenByPolls) {
     test::World w;
     bool exited = false;
