@@ -74,12 +74,44 @@ INSTANTIATE_TEST_SUITE_P(StartTimes, DataLossAlarm,
                                                      "00:00:21"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The timer runs out at the first whole second of the clock past the
+// whole second it started in plus the timer's length.
+struct TimerCase {
+    const char* name;
+    double start;  // seconds after 12:00:00
+    double timer;
+    double firstBell;   // seconds after the start
+    const char* shown;  // the timer in the message
+};
+void PrintTo(const TimerCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class DataLossTimerLength : public ::testing::TestWithParam<TimerCase> {};
+
+TEST_P(DataLossTimerLength, EndsAtAWholeSecond) {
+    PortWorld w(12 * 3600.0 + GetParam().start);
+    w.config().lossOfDataTimer = GetParam().timer;
+    w.platform.typeKey(key::enter);
+    EXPECT_EQ(w.read(), "main menu");
+    EXPECT_NEAR(w.firstBell(), GetParam().firstBell, 1e-9);
+    const std::string message = std::string(GetParam().shown) + " SEC DATA LOSS TIMER,";
+    EXPECT_EQ(w.row(24).substr(4, message.size()), message);
+}
+
+INSTANTIATE_TEST_SUITE_P(Lengths, DataLossTimerLength,
+                         ::testing::Values(TimerCase{"Fractional", 0.7, 2.5, 2.3, " 2.5"},
+                                           TimerCase{"FractionalOnTheSecond", 0, 2.5, 3, " 2.5"},
+                                           TimerCase{"OneSecondLateInTheSecond", 0.9, 1, 1.1, " 1"},
+                                           TimerCase{"BelowOneSecond", 0.25, 0.5, 0.75, " .5"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST(DataLossTimer, OffWaitsForeverButF10StillEnds) {
-    {
+    for (double off : {0.0, -5.0}) {
         PortWorld w;
-        w.config().lossOfDataTimer = 0;
-        EXPECT_EQ(w.read(), "script exhausted");
-        EXPECT_EQ(w.firstBell(), -1);
+        w.config().lossOfDataTimer = off;
+        EXPECT_EQ(w.read(), "script exhausted") << off;
+        EXPECT_EQ(w.firstBell(), -1) << off;
     }
     {
         PortWorld w;

@@ -739,6 +739,8 @@ const std::vector<Case> kCases = {
     // SGR
     {"SGR", loran, "$LCSGR,9960*4A", {{&N::groupRepetitionInterval, "9960"}}},
     {"SGR long interval cut", loran, "$LCSGR,99601", {{&N::groupRepetitionInterval, "9960"}}},
+    // No star check: an empty interval leaves the checksum.
+    {"SGR empty interval", loran, "$LCSGR,*4A", {{&N::groupRepetitionInterval, "*4A "}}},
     {"SGR with two fields",
      loran,
      "$LCSGR,9960,1*4A",
