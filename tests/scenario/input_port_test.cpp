@@ -4,6 +4,7 @@
 
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "support/World.h"
@@ -233,6 +234,44 @@ TEST_P(PortDeviceError, IsNotedAndReadingGoesOn) {
 INSTANTIATE_TEST_SUITE_P(Codes, PortDeviceError,
                          ::testing::Values(DeviceErrorCase{57, "DEVICE I/O ERROR"},
                                            DeviceErrorCase{69, "COM PORT OVERRUN"}));
+
+// Which ports open, and which way: redrive takes COM1 in and COM2 out
+// whatever the selected port; the simulator sends on the selected port.
+struct OpenCase {
+    const char* name;
+    double redrive, simulating;
+    std::vector<std::pair<std::string, PortDirection>> opened;
+};
+void PrintTo(const OpenCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class OpenPorts : public ::testing::TestWithParam<OpenCase> {};
+
+TEST_P(OpenPorts, OpensWhatTheModeNeeds) {
+    test::World w;
+    w.config().comOpenString = com2OpenString;
+    w.config().redriveOn = GetParam().redrive;
+    w.records().input.simulating = GetParam().simulating;
+    w.parts().input.openPorts();
+    std::vector<std::pair<std::string, PortDirection>> opened;
+    for (const auto& o : w.platform.portOpenings()) opened.emplace_back(o.settings, o.direction);
+    EXPECT_EQ(opened, GetParam().opened);
+    EXPECT_EQ(w.records().input.portStream != 0, !opened.empty());
+    EXPECT_EQ(w.records().input.redriveStream != 0, opened.size() == 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Modes, OpenPorts,
+    ::testing::Values(OpenCase{"Input", 0, 0, {{com2OpenString, PortDirection::input}}},
+                      OpenCase{"Redrive",
+                               1,
+                               0,
+                               {{com1OpenString, PortDirection::input},
+                                {com2OpenString, PortDirection::output}}},
+                      OpenCase{"Simulator", 0, 1, {{com2OpenString, PortDirection::output}}},
+                      OpenCase{"SimulatorWithRedrive", 1, 1, {}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // Which settings texts the wait watches: a port it does not watch can only
 // be left with the space bar.
