@@ -12,7 +12,7 @@ namespace {
 // Block numbers shown by the general error screen.
 constexpr int kBlockReplayOpen = 5010;
 constexpr int kBlockCaptureOpen = 5020;
-constexpr int kBlockPortsOpen = 5030;
+constexpr PortBlocks kDumpPortBlocks{5030, 5110, 5120, 5130};
 constexpr int kBlockCaptureWrite = 5140;
 constexpr int kBlockFileRead = 5210;
 
@@ -55,7 +55,8 @@ struct Dump::Impl {
     bool startLive();
     bool captureQuestion();
     bool openPorts() {
-        return step(kBlockPortsOpen, [&] { ctx.input.openPorts(); });
+        ctx.input.openPorts(kDumpPortBlocks);
+        return !leaveWanted();
     }
     void promptWindow(const std::string& text);
     bool liveLoop();
@@ -185,7 +186,7 @@ bool Dump::Impl::liveLoop() {
 // One line from the port, unfiltered; false when the dump must end (data
 // loss, or a failure that asks for the menu or a restart).
 bool Dump::Impl::portLine() {
-    switch (ctx.input.readPortLine()) {
+    switch (ctx.input.readPortLine(kDumpPortBlocks)) {
         case InputSources::PortLine::read:
             return true;
         case InputSources::PortLine::dataLoss:

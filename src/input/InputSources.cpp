@@ -11,10 +11,6 @@ namespace orvek {
 
 namespace {
 
-constexpr int kBlockPortOpen = 170;
-constexpr int kBlockPortWait = 180;
-constexpr int kBlockPortRead = 190;
-constexpr int kBlockRedrive = 200;
 constexpr int kBlockFileRead = 210;
 constexpr int kBlockFileOpen = 220;
 
@@ -44,13 +40,13 @@ bool passesSentenceFilter(const std::string& line) {
     return comma != std::string::npos && comma >= 6;
 }
 
-void InputSources::openPorts() {
+void InputSources::openPorts(const PortBlocks& blocks) {
     const Configuration& config = records_.config;
     InputState& input = records_.input;
     const bool redrive = config.redriveOn == 1;
     const bool simulating = input.simulating == 1;
     auto open = [&](int& stream, const std::string& settings, PortDirection direction) {
-        errors_.guarded(kBlockPortOpen,
+        errors_.guarded(blocks.open,
                         [&] { stream = platform_.serial().open(settings, direction); });
     };
     if (redrive && !simulating) {
@@ -126,18 +122,18 @@ InputSources::Wait InputSources::awaitPort(std::optional<double> deadline, int b
     }
 }
 
-InputSources::PortLine InputSources::readPortLine() {
+InputSources::PortLine InputSources::readPortLine(const PortBlocks& blocks) {
     const InputState& input = records_.input;
     SerialPorts& serial = platform_.serial();
     // One timer covers the wait for characters and for the carriage return,
     // so a line that stalls half-way is data loss too.
     const std::optional<double> deadline = dataLossDeadline();
     std::optional<std::string> line;
-    Wait wait = awaitPort(deadline, kBlockPortWait, [&] {
+    Wait wait = awaitPort(deadline, blocks.wait, [&] {
         return input.portStream != 0 && serial.waiting(input.portStream) >= kSentenceMinimum;
     });
     if (wait == Wait::ready) {
-        wait = awaitPort(deadline, kBlockPortRead, [&] {
+        wait = awaitPort(deadline, blocks.read, [&] {
             line = serial.takeLine(input.portStream);
             return line.has_value();
         });
@@ -145,7 +141,7 @@ InputSources::PortLine InputSources::readPortLine() {
     if (wait == Wait::timedOut) return PortLine::dataLoss;
     if (wait == Wait::leave) return PortLine::leave;
     records_.nav.currentSentence = std::move(*line);
-    redriveLine();
+    redriveLine(blocks.redrive);
     return records_.nav.errorFlag >= errorFlag::wantMenu ? PortLine::leave : PortLine::read;
 }
 
@@ -164,10 +160,10 @@ void InputSources::readPortSentence() {
 
 // Every line read goes on to COM2, rejected ones too, so that COM2 gets the
 // same characters as COM1.
-void InputSources::redriveLine() {
+void InputSources::redriveLine(int block) {
     const InputState& input = records_.input;
     if (records_.config.redriveOn != 1 || input.redriveStream == 0) return;
-    errors_.guarded(kBlockRedrive, [&] {
+    errors_.guarded(block, [&] {
         platform_.serial().write(input.redriveStream, records_.nav.currentSentence + "\r");
     });
 }

@@ -16,12 +16,21 @@
 
 namespace orvek {
 
+// The block numbers the error screens show for the port steps of a function.
+struct PortBlocks {
+    int open;
+    int wait;
+    int read;
+    int redrive;
+};
+inline constexpr PortBlocks kSerialInputBlocks{170, 180, 190, 200};
+
 class InputSources {
   public:
     InputSources(Records& records, Platform& platform, EventPump& pump, Screen& screen,
                  Keyboard& keyboard, Prompts& prompts, Tones& tones, ErrorHandling& errors);
 
-    void openPorts();
+    void openPorts(const PortBlocks& blocks = kSerialInputBlocks);
     void closePorts();
     void waitForData();
     void readPortSentence();
@@ -33,7 +42,7 @@ class InputSources {
     // The next line from portStream into currentSentence, unfiltered and
     // forwarded by redrive, within the data-loss timer. `leave` when the
     // active unit's handler asked for the menu or a restart (errorFlag 5, 6).
-    PortLine readPortLine();
+    PortLine readPortLine(const PortBlocks& blocks = kSerialInputBlocks);
 
     // The data-loss alarm; ends at the main menu.
     [[noreturn]] void dataLossAlarm();
@@ -48,7 +57,7 @@ class InputSources {
     // Waits, serving events, until `ready` holds or the deadline passes. A
     // failing device is tried again after a pause.
     Wait awaitPort(std::optional<double> deadline, int block, const std::function<bool()>& ready);
-    void redriveLine();
+    void redriveLine(int block);
 
     Records& records_;
     Platform& platform_;

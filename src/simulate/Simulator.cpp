@@ -11,7 +11,7 @@ namespace orvek {
 
 namespace {
 
-constexpr int kBlockPortsOpen = 9010;
+constexpr PortBlocks kSimulatorPortBlocks{9010, 9010, 9010, 9010};
 constexpr int kBlockFileOpen = 9020;
 constexpr int kBlockSend = 9050;
 constexpr std::size_t kShownNameLimit = 12;
@@ -56,7 +56,7 @@ void Simulator::Impl::simulateDevice() {
     ctx.input.promptInputFile();
     askLoopCount();
     drawScreen();
-    ctx.errors.guarded(kBlockPortsOpen, [&] { ctx.input.openPorts(); });
+    ctx.input.openPorts(kSimulatorPortBlocks);
 
     // Whole passes only: 2.5 makes two, a negative count none.
     const double passes = std::floor(loopCount);

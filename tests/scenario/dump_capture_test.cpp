@@ -227,3 +227,18 @@ TEST_F(DumpTest, ReplayOnNeitherZeroNorOneReturnsAtOnce) {
 
 }  // namespace
 }  // namespace orvek
+
+namespace orvek {
+namespace {
+
+// The general error screen names the dump's own block for its port steps.
+TEST_F(DumpTest, PortFailuresShowTheDumpsBlockNumbers) {
+    w.platform.failPortOpen(1, 75);
+    w.platform.typeText("n\r");  // no capture; Enter on the error screen
+    EXPECT_EQ(runDump(), "returned");
+    EXPECT_EQ(w.records().nav.errorFlag, errorFlag::wantRestart);
+    EXPECT_EQ(w.row(12).substr(9, 21), "ERROR MODULE #=  5030");
+}
+
+}  // namespace
+}  // namespace orvek
