@@ -37,7 +37,7 @@ class FileSystem {
   public:
     virtual ~FileSystem() = default;
     virtual std::unique_ptr<File> open(const std::string& name, FileMode mode) = 0;
-    // Replaces `to` by `from` in one step.
+    // Replaces `to` by `from` in one step and puts the new name on the disk.
     virtual void rename(const std::string& from, const std::string& to) = 0;
     virtual void remove(const std::string& name) = 0;
     virtual DirectoryListing listDirectory() = 0;

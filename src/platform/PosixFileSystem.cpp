@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <filesystem>
 #include <utility>
 
 #include "common/LineReader.h"
@@ -124,7 +125,15 @@ std::unique_ptr<File> PosixFileSystem::open(const std::string& name, FileMode mo
 
 void PosixFileSystem::rename(const std::string& from, const std::string& to) {
     const std::string source = pathOf(from);
-    if (::rename(source.c_str(), pathOf(to).c_str()) != 0) fail(errno, from, source);
+    const std::string target = pathOf(to);
+    if (::rename(source.c_str(), target.c_str()) != 0) fail(errno, from, source);
+    // The new name is only on the disk once its directory is. The rename has
+    // happened whatever this gives, so it is done as well as the disk allows.
+    const std::string directory = std::filesystem::path(target).parent_path().string();
+    const int fd = ::open(directory.empty() ? "." : directory.c_str(), O_RDONLY | O_DIRECTORY);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
 }
 
 void PosixFileSystem::remove(const std::string& name) {
