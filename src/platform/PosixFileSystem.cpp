@@ -24,10 +24,21 @@ constexpr std::size_t kChunk = 64 * 1024;
     throw IoError{errorCodeFromErrno(err, path), name};
 }
 
+// A new or renamed file's name is only on the disk once its directory is.
+// This runs after the step itself has succeeded, so it does what the disk
+// allows and reports nothing.
+void syncDirectoryOf(const std::string& path) {
+    const std::string directory = std::filesystem::path(path).parent_path().string();
+    const int fd = ::open(directory.empty() ? "." : directory.c_str(), O_RDONLY | O_DIRECTORY);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
 class PosixFile : public File {
   public:
-    PosixFile(int fd, std::string name, std::string path)
-        : fd_(fd), name_(std::move(name)), path_(std::move(path)) {}
+    PosixFile(int fd, std::string name, std::string path, bool created)
+        : fd_(fd), name_(std::move(name)), path_(std::move(path)), created_(created) {}
     ~PosixFile() override {
         if (fd_ >= 0) ::close(fd_);
     }
@@ -57,6 +68,7 @@ class PosixFile : public File {
     void sync() override {
         if (::fsync(descriptor()) != 0 && errno != EINVAL && errno != EROFS)
             fail(errno, name_, path_);
+        if (std::exchange(created_, false)) syncDirectoryOf(path_);
     }
 
     void close() override {
@@ -87,6 +99,7 @@ class PosixFile : public File {
     int fd_;
     std::string name_;
     std::string path_;
+    bool created_;  // the open made the file: its name still has to reach the disk
     LineReader reader_;
     std::string chunk_;
     bool eof_ = false;
@@ -109,6 +122,7 @@ int openFlags(FileMode mode) {
 std::unique_ptr<File> PosixFileSystem::open(const std::string& name, FileMode mode) {
     if (name.empty()) throw IoError{code::badFileName, name};
     const std::string path = pathOf(name);
+    const bool created = mode != FileMode::read && ::access(path.c_str(), F_OK) != 0;
     int fd;
     do fd = ::open(path.c_str(), openFlags(mode) | O_CLOEXEC, 0666);
     while (fd < 0 && errno == EINTR);
@@ -120,20 +134,14 @@ std::unique_ptr<File> PosixFileSystem::open(const std::string& name, FileMode mo
         ::close(fd);
         fail(err, name, path);
     }
-    return std::make_unique<PosixFile>(fd, name, path);
+    return std::make_unique<PosixFile>(fd, name, path, created);
 }
 
 void PosixFileSystem::rename(const std::string& from, const std::string& to) {
     const std::string source = pathOf(from);
     const std::string target = pathOf(to);
     if (::rename(source.c_str(), target.c_str()) != 0) fail(errno, from, source);
-    // The new name is only on the disk once its directory is. The rename has
-    // happened whatever this gives, so it is done as well as the disk allows.
-    const std::string directory = std::filesystem::path(target).parent_path().string();
-    const int fd = ::open(directory.empty() ? "." : directory.c_str(), O_RDONLY | O_DIRECTORY);
-    if (fd < 0) return;
-    ::fsync(fd);
-    ::close(fd);
+    syncDirectoryOf(target);
 }
 
 void PosixFileSystem::remove(const std::string& name) {
