@@ -76,6 +76,28 @@ INSTANTIATE_TEST_SUITE_P(
                     {"TRAILER", 0}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A read that fails and is noted (a device error) hands on an empty line,
+// paced like any other, never the previous line a second time.
+TEST(ReplayFile, AFailedReadDeliversAnEmptyLine) {
+    test::World w;
+    w.platform.writeFile("TRIP.LOG", "FIRST LINE\r\nSECOND LINE\r\n");
+    InputState& input = w.records().input;
+    input.dataFile = w.platform.files().open("TRIP.LOG", FileMode::read);
+    input.replayType = 1;
+    w.config().replaySpeed = 0.5;
+    const double t0 = w.platform.now();
+    auto read = [&] {
+        EXPECT_EQ(w.runStep([&] { w.parts().input.readFileSentence(); }), "returned");
+        return std::make_pair(w.nav().currentSentence, w.platform.now() - t0);
+    };
+
+    EXPECT_EQ(read(), std::make_pair(std::string("FIRST LINE"), 0.5));
+    w.platform.failFileRead("TRIP.LOG", code::deviceIoError);
+    EXPECT_EQ(read(), std::make_pair(std::string(), 1.0));
+    EXPECT_EQ(w.nav().statusMessage, "DEVICE I/O ERROR");
+    EXPECT_EQ(read(), std::make_pair(std::string("SECOND LINE"), 1.5));
+}
+
 TEST(ReplayDelay, SpansMidnight) {
     test::World w(24 * 3600.0 - 0.25);
     w.config().replaySpeed = 0.5;

@@ -20,7 +20,10 @@ class SimFile : public File {
         : file_(std::move(file)), name_(std::move(name)), files_(files) {}
 
     bool atEnd() override { return file_->atEnd(); }
-    std::string readLine() override { return file_->readLine(); }
+    std::string readLine() override {
+        files_.checkRead(name_);
+        return file_->readLine();
+    }
     void write(std::string_view text) override {
         files_.checkWrite(name_);
         file_->write(text);
@@ -55,6 +58,10 @@ DirectoryListing SimFileSystem::listDirectory() {
 
 void SimFileSystem::checkWrite(const std::string& name) {
     throwArmed(writeFailures_, name);
+}
+
+void SimFileSystem::checkRead(const std::string& name) {
+    throwArmed(readFailures_, name);
 }
 
 }  // namespace orvek::sim

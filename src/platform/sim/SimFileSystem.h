@@ -18,13 +18,16 @@ class SimFileSystem : public FileSystem {
 
     void failOpen(const std::string& name, int code) { openFailures_[name] = code; }
     void failWrite(const std::string& name, int code) { writeFailures_[name] = code; }
-    // Throws the write failure armed for the file, once.
+    void failRead(const std::string& name, int code) { readFailures_[name] = code; }
+    // Throw the failure armed for the file, once.
     void checkWrite(const std::string& name);
+    void checkRead(const std::string& name);
 
   private:
     PosixFileSystem files_;
     std::map<std::string, int> openFailures_;
     std::map<std::string, int> writeFailures_;
+    std::map<std::string, int> readFailures_;
 };
 
 }  // namespace orvek::sim

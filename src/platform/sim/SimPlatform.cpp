@@ -204,6 +204,9 @@ void SimPlatform::failFileOpen(const std::string& name, int code) {
 void SimPlatform::failFileWrite(const std::string& name, int code) {
     impl_->files.failWrite(name, code);
 }
+void SimPlatform::failFileRead(const std::string& name, int code) {
+    impl_->files.failRead(name, code);
+}
 
 const std::string& SimPlatform::serialOutput(int port) const {
     return impl_->serial.output(port);

@@ -55,9 +55,10 @@ class SimPlatform : public Platform {
     // The next read of the port's buffer fails with the code (57, 69).
     void failPortRead(int port, int code);
     // The next open (mode) of the named file fails with the code; write
-    // failures hit the first write after opening.
+    // and read failures hit the next write or line read of that file.
     void failFileOpen(const std::string& name, int code);
     void failFileWrite(const std::string& name, int code);
+    void failFileRead(const std::string& name, int code);
 
     // --- observation ---
     double now() const { return now_; }
