@@ -2,6 +2,7 @@
 configuration file, the main menu, and F10 back to the shell."""
 
 import os
+import signal
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -61,6 +62,22 @@ def main(binary):
         wait_until(lambda: not app.alternate_screen_on(), 5, "the terminal to be restored")
         check(not any("ORVEK" in row for row in app.screen()), "program screen left behind")
         check(os.listdir(cwd) == [], "files written: %r" % os.listdir(cwd))
+
+    # SIGTERM and SIGHUP end the program as F10 does, even while it waits
+    # for Enter under a message.
+    for sig in (signal.SIGTERM, signal.SIGHUP):
+        with Session() as s:
+            cwd = os.path.join(s.dir, "empty")
+            os.mkdir(cwd)
+            app = s.start_orvek(binary, cwd=cwd, env={"ORVEK_SOUND": "off"})
+            app.wait_for_text(" PRESS ANY KEY TO START ")
+            app.send_keys("Enter")
+            app.wait_for_text("PRESS ENTER TO RETURN TO MENU")
+            os.kill(app.pid, sig)
+            status = app.wait_exit()
+            check(status == 0, "exit status %d after %s" % (status, sig.name))
+            wait_until(lambda: not app.alternate_screen_on(), 5,
+                       "the terminal to be restored after %s" % sig.name)
 
 
 if __name__ == "__main__":
