@@ -31,6 +31,9 @@ class Terminal {
     virtual std::optional<std::string> readKey() = 0;
     // The terminal's own bell.
     virtual void bell() = 0;
+    // Holds a just-presented step of a window's opening effect long enough
+    // to be seen; a terminal nobody watches need not wait.
+    virtual void holdAnimationStep() {}
 };
 
 }  // namespace orvek

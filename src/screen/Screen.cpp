@@ -183,6 +183,7 @@ void Screen::makeWind(int topRow, int leftCol, int bottomRow, int rightCol, int 
         if (topRow < t) --t;
         if (bottomRow > bottom) ++bottom;
         draw(t, l, bottom, r, false);
+        if (openingStep_) openingStep_();
     } while (l != leftCol || r != rightCol || t != topRow || bottom != bottomRow);
 }
 

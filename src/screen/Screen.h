@@ -1,6 +1,7 @@
 #pragma once
 // The text screen: cells, cursor, colours, viewport, and the window routine.
 #include <array>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -48,6 +49,10 @@ class Screen {
     void makeWind(int topRow, int leftCol, int bottomRow, int rightCol, int borderStyle,
                   int foreground, int background, int explode, int shadow, std::string_view title);
 
+    // Runs after each drawing step of an opening window, so that the
+    // terminal can show the effect (set by the program; none in tests).
+    void setOpeningStep(std::function<void()> step) { openingStep_ = std::move(step); }
+
     void saveScreen();
     void restoreScreen();
 
@@ -60,6 +65,7 @@ class Screen {
     void scrollViewport();
     void touch() { ++grid_.version; }
 
+    std::function<void()> openingStep_;
     CellGrid grid_;
     int foreground_ = 7;
     int background_ = 0;

@@ -21,9 +21,17 @@ Orvek::Parts::Parts(Platform& p)
       options(context, configFile),
       shell(context, configFile, navigator, dump, simulator, options) {}
 
-Orvek::Orvek(Platform& platform) : parts_(std::make_unique<Parts>(platform)) {}
+Orvek::Orvek(Platform& platform) : parts_(std::make_unique<Parts>(platform)) {
+    Parts& p = *parts_;
+    p.screen.setOpeningStep([&p] {
+        p.pump.present();
+        p.platform.terminal().holdAnimationStep();
+    });
+}
 Orvek::~Orvek() = default;
 
-int Orvek::run() { return parts_->shell.run(); }
+int Orvek::run() {
+    return parts_->shell.run();
+}
 
 }  // namespace orvek

@@ -5,12 +5,14 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <clocale>
 #include <cstdlib>
 #include <cstring>
 #include <cwchar>
 #include <exception>
 #include <stdexcept>
+#include <thread>
 
 #include "common/Cp437.h"
 
@@ -120,6 +122,12 @@ NcursesTerminal::NcursesTerminal() {
 
 NcursesTerminal::~NcursesTerminal() {
     restoreTerminal();
+}
+
+// A window opens in up to 13 steps: 15 ms each keeps the effect visible
+// and the whole opening under a quarter of a second.
+void NcursesTerminal::holdAnimationStep() {
+    std::this_thread::sleep_for(std::chrono::milliseconds(15));
 }
 
 void NcursesTerminal::present(const CellGrid& grid) {

@@ -19,6 +19,7 @@ class NcursesTerminal : public Terminal {
     void present(const CellGrid& grid) override;
     std::optional<std::string> readKey() override;
     void bell() override;
+    void holdAnimationStep() override;
 
     // Takes every key ncurses holds into the queue, so that waiting on the
     // terminal's file descriptor only wakes for new input; true when a key
