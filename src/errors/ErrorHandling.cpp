@@ -159,14 +159,15 @@ void ErrorHandling::closeAllFiles() {
 
 ErrorHandling::Outcome ErrorHandling::handle(const IoError& error, int block) {
     NavData& nav = records_.nav;
-    auto leaving = [&] { records_.config.configFileBusy = 0; };
+    // A reaction that leaves the step also ends any step on ORVEK.CFG.
+    auto configStepLeft = [&] { records_.config.configFileBusy = 0; };
     auto handOver = [&] {
         records_.navState.waypointErrorCode = error.code;
         return Outcome::skip;
     };
     auto flag = [&](double value) {
         nav.errorFlag = value;
-        leaving();
+        configStepLeft();
         return Outcome::skip;
     };
     const bool lookingUpWaypoint = records_.navState.waypointLookupActive == 1;
@@ -177,7 +178,7 @@ ErrorHandling::Outcome ErrorHandling::handle(const IoError& error, int block) {
             [[fallthrough]];
         case Reaction::menu:
             showMessage(error, kMenuPrompt, false);
-            leaving();
+            configStepLeft();
             throw ToMainMenu{};
         case Reaction::waypointOrRetry:
             if (lookingUpWaypoint) return handOver();
@@ -195,12 +196,12 @@ ErrorHandling::Outcome ErrorHandling::handle(const IoError& error, int block) {
         case Reaction::deviceRestart:
             closeAllFiles();
             showMessage(error, kMenuPrompt, false);
-            leaving();
+            configStepLeft();
             throw Restart{};
         case Reaction::deviceFatal:
             closeAllFiles();
             showMessage(error, kFatalPrompt, false);
-            leaving();
+            configStepLeft();
             throw EndProgram{1};
         case Reaction::deviceMessage:
             tones_.bell();
@@ -225,7 +226,7 @@ ErrorHandling::Outcome ErrorHandling::handle(const IoError& error, int block) {
             return Outcome::skip;
         case Reaction::generalRestart:
             showGeneralError(error, block);
-            leaving();
+            configStepLeft();
             throw Restart{};
         case Reaction::generalFlag:
             showGeneralError(error, block);
