@@ -13,4 +13,9 @@ double roundHalfEven(double value) {
     return std::fmod(below, 2) == 0 ? below : below + 1;
 }
 
+double roundToThousandths(double value) {
+    const double thousandths = value * 1000;
+    return std::trunc(thousandths + std::copysign(0.5, thousandths)) / 1000;
+}
+
 }  // namespace orvek

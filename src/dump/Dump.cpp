@@ -43,7 +43,7 @@ struct Dump::Impl {
   private:
     enum class FileLine { delivered, atEnd, leave };
 
-    bool leaveWanted() const { return nav.errorFlag >= errorFlag::wantMenu; }
+    bool leaveWanted() const { return errorFlag::asksToLeave(nav.errorFlag); }
     // A step of the dump under its handler; false when the dump must end.
     template <class Step>
     bool step(int block, Step&& body) {

@@ -107,7 +107,7 @@ InputSources::Wait InputSources::awaitPort(std::optional<double> deadline, int b
     for (;;) {
         bool done = false;
         const bool ran = errors_.guarded(block, [&] { done = ready(); });
-        if (records_.nav.errorFlag >= errorFlag::wantMenu) return Wait::leave;
+        if (errorFlag::asksToLeave(records_.nav.errorFlag)) return Wait::leave;
         if (done) return Wait::ready;
         if (deadline && pump_.now() >= *deadline) return Wait::timedOut;
         if (ran) {
@@ -142,7 +142,7 @@ InputSources::PortLine InputSources::readPortLine(const PortBlocks& blocks) {
     if (wait == Wait::leave) return PortLine::leave;
     records_.nav.currentSentence = std::move(*line);
     redriveLine(blocks.redrive);
-    return records_.nav.errorFlag >= errorFlag::wantMenu ? PortLine::leave : PortLine::read;
+    return errorFlag::asksToLeave(records_.nav.errorFlag) ? PortLine::leave : PortLine::read;
 }
 
 void InputSources::readPortSentence() {

@@ -4,16 +4,11 @@
 #include <string>
 
 #include "common/LeadingNumber.h"
+#include "common/Rounding.h"
 
 namespace orvek {
 
 namespace {
-
-// To 3 decimals, halves away from zero.
-double roundTo3Decimals(double value) {
-    const double sign = value > 0 ? 1 : (value < 0 ? -1 : 0);
-    return std::trunc(1000 * value + 0.5 * sign) / 1000;
-}
 
 // The bar is shown in a field of one screen row at most; a malformed
 // cross-track error (say 1E+30) must not ask for more.
@@ -27,11 +22,11 @@ void NavComputations::computeTimeToGo() {
     navState_.timeToGoHours = 0;
     navState_.timeToGoMinutes = 0;
     if (speed <= 0 || distance <= 0) return;
-    const double time = roundTo3Decimals(60 * distance / speed / 60);
+    const double time = roundToThousandths(60 * distance / speed / 60);
     // An exponent in a field can make the time endless; it shows as none.
     if (!std::isfinite(time)) return;
     const double hours = std::floor(time);
-    const double fraction = roundTo3Decimals(time - hours);
+    const double fraction = roundToThousandths(time - hours);
     navState_.timeToGoHours = hours;
     navState_.timeToGoMinutes = std::floor(fraction * 60);
 }

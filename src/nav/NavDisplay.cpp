@@ -3,18 +3,13 @@
 #include <string>
 #include <string_view>
 
+#include "common/Text.h"
+
 namespace orvek {
 
 namespace {
 
 constexpr int kBlink = 16;
-
-// The text cut or blank-padded to exactly `width` characters.
-std::string fitted(const std::string& text, std::size_t width) {
-    std::string out = text.substr(0, width);
-    out.resize(width, ' ');
-    return out;
-}
 
 // The steering bar's field is 20 columns; a longer bar may run on to the
 // window's right edge (column 79) but never past it.

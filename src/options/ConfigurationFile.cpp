@@ -110,31 +110,26 @@ File& opened(const std::unique_ptr<File>& file) {
     return *file;
 }
 
-// The unit's handler asked for the main menu or a restart.
-bool leaving(const Records& records) {
-    return records.nav.errorFlag >= errorFlag::wantMenu;
-}
-
 // Reads the items over the record; false when the handler asked to leave.
 bool readConfiguration(Records& records, FileSystem& files, ErrorHandling& errors, int block) {
     Configuration& config = records.config;
     BusyScope busy(config);
     std::unique_ptr<File> file;
     errors.guarded(block, [&] { file = files.open(configFileName, FileMode::read); });
-    if (leaving(records)) return false;
+    if (errorFlag::asksToLeave(records.nav.errorFlag)) return false;
     std::optional<ItemSource> items;
     for (const Field& field : kItems) {
         errors.guarded(block, [&] {
             if (!items) items.emplace(opened(file));
             store(config, field, items->next());
         });
-        if (leaving(records)) return false;
+        if (errorFlag::asksToLeave(records.nav.errorFlag)) return false;
     }
     errors.guarded(block, [&] {
         opened(file).close();
         file.reset();
     });
-    return !leaving(records);
+    return !errorFlag::asksToLeave(records.nav.errorFlag);
 }
 
 }  // namespace
@@ -193,7 +188,7 @@ void ConfigurationFile::saveConfiguration() {
 
     std::unique_ptr<File> file;
     errors_.guarded(kBlockSave, [&] { file = files_.open(kNewConfigFileName, FileMode::write); });
-    if (leaving(records_)) return;
+    if (errorFlag::asksToLeave(records_.nav.errorFlag)) return;
     bool written = false;
     errors_.guarded(kBlockSave, [&] {
         // A retried write starts the new file afresh.
@@ -205,10 +200,10 @@ void ConfigurationFile::saveConfiguration() {
         written = true;
     });
     // A write the handler let pass unfinished must not replace the old file.
-    if (leaving(records_) || !written) return;
+    if (errorFlag::asksToLeave(records_.nav.errorFlag) || !written) return;
     // ORVEK.CFG itself must be writable, as if it were opened for writing.
     errors_.guarded(kBlockSave, [&] { files_.open(configFileName, FileMode::append)->close(); });
-    if (leaving(records_)) return;
+    if (errorFlag::asksToLeave(records_.nav.errorFlag)) return;
     errors_.guarded(kBlockSave, [&] {
         files_.rename(kNewConfigFileName, configFileName);
         discard.committed = true;

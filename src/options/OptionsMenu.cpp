@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 #include "common/LeadingNumber.h"
 #include "common/NumberText.h"
@@ -50,7 +49,7 @@ struct OptionsMenu::Impl {
     enum class Next { menu, leave };
 
     Next afterFileStep() const {
-        return nav.errorFlag >= errorFlag::wantMenu ? Next::leave : Next::menu;
+        return errorFlag::asksToLeave(nav.errorFlag) ? Next::leave : Next::menu;
     }
     void drawMenu();
     Next dispatch();
@@ -61,7 +60,6 @@ struct OptionsMenu::Impl {
     double numberInRange(const std::string& question, const std::string& text, double low,
                          double high);
     std::string settingText();
-    std::int16_t colorNumber(const std::string& text);
 
     void navigationSource();
     void serialPort();
@@ -201,8 +199,7 @@ void OptionsMenu::Impl::prompt(const std::string& text) {
 
 // One key: the digit of a digit key, 0 for any other.
 int OptionsMenu::Impl::key() {
-    const std::string k = keyboard.waitKey();
-    return k.size() == 1 && k[0] >= '0' && k[0] <= '9' ? k[0] - '0' : 0;
+    return keyDigit(keyboard.waitKey());
 }
 
 // The prompt window with the question, and a number read on its third row.
@@ -341,11 +338,14 @@ bool OptionsMenu::Impl::colorSelection() {
     screen.print("", true);
 
     auto valid = [](std::int16_t c) { return c >= 1 && c <= 15; };
-    config.locationColor = colorNumber("     ENTER NAV CURRENT LOCATION COLOR: ");
+    config.locationColor =
+        keyboard.inputInteger16("     ENTER NAV CURRENT LOCATION COLOR: ", false);
     if (!valid(config.locationColor)) return false;
-    config.waypointColor = colorNumber("     ENTER NAV WAYPOINT DISPLAY COLOR: ");
+    config.waypointColor =
+        keyboard.inputInteger16("     ENTER NAV WAYPOINT DISPLAY COLOR: ", false);
     if (!valid(config.waypointColor)) return false;
-    config.autopilotColor = colorNumber("     ENTER NAV AUTOPILOT DISPLAY COLOR: ");
+    config.autopilotColor =
+        keyboard.inputInteger16("     ENTER NAV AUTOPILOT DISPLAY COLOR: ", false);
     if (!valid(config.autopilotColor)) return false;
 
     screen.print("", true);
@@ -356,22 +356,6 @@ bool OptionsMenu::Impl::colorSelection() {
     screen.locate(20, 5);
     keyboard.inputLine("PRESS ENTER TO RETURN TO OPTIONS MENU");
     return true;
-}
-
-// A colour number: rounded to a whole number, refused with "Overflow" when
-// it does not fit 16 bits.
-std::int16_t OptionsMenu::Impl::colorNumber(const std::string& text) {
-    for (;;) {
-        const double value = roundHalfEven(keyboard.inputNumber(text, false, true));
-        if (value >= std::numeric_limits<std::int16_t>::min() &&
-            value <= std::numeric_limits<std::int16_t>::max()) {
-            screen.print("", true);
-            return static_cast<std::int16_t>(value);
-        }
-        screen.print("", true);
-        screen.print("Overflow", true);
-        screen.print("Redo from start", true);
-    }
 }
 
 void OptionsMenu::Impl::navColors() {
@@ -409,11 +393,10 @@ void OptionsMenu::Impl::currentSettings() {
     screen.print("CURRENT LOSS OF DATA TIMER VALUE IS:");
     screen.printNumber(config.lossOfDataTimer, true);
 
-    // Three decimals, halves away from zero; the rounded value is kept. A
-    // speed too large to scale has no decimals and stays as it is.
-    const double thousandths = config.replaySpeed * 1000;
-    if (std::isfinite(thousandths))
-        config.replaySpeed = std::trunc(thousandths + std::copysign(0.5, thousandths)) / 1000;
+    // Three decimals; the rounded value is kept. A speed too large to scale
+    // has no decimals and stays as it is.
+    if (const double rounded = roundToThousandths(config.replaySpeed); std::isfinite(rounded))
+        config.replaySpeed = rounded;
     screen.locate(8, 5);
     screen.print("CURRENT REPLAY SPEED IS:");
     screen.printNumber(config.replaySpeed);

@@ -23,8 +23,7 @@ struct NavData {
     std::string statusLetter1, statusLetter2;
     // LORAN-C signal values
     std::string groupRepetitionInterval;
-    std::string timeDifference1, timeDifference2, timeDifference3, timeDifference4,
-        timeDifference5;
+    std::string timeDifference1, timeDifference2, timeDifference3, timeDifference4, timeDifference5;
     std::string tdStatus1, tdStatus2, tdStatus3, tdStatus4, tdStatus5;
     std::string signalToNoise1, signalToNoise2, signalToNoise3, signalToNoise4, signalToNoise5;
     // Sentence, message and error state
@@ -40,6 +39,10 @@ inline constexpr double deviceMessage = 1;
 inline constexpr double sentenceRejected = 2;
 inline constexpr double wantMenu = 5;
 inline constexpr double wantRestart = 6;
+// The dump or options unit's handler asked it to end (menu or restart).
+inline bool asksToLeave(double flag) {
+    return flag >= wantMenu;
+}
 }  // namespace errorFlag
 
 }  // namespace orvek

@@ -2,9 +2,12 @@
 
 #include <cerrno>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <optional>
 #include <string>
+
+#include "common/Rounding.h"
 
 namespace orvek {
 
@@ -86,6 +89,10 @@ TypedNumber parseTypedNumber(std::string_view text) {
 
 }  // namespace
 
+int keyDigit(const std::string& key) {
+    return key.size() == 1 && key[0] >= '0' && key[0] <= '9' ? key[0] - '0' : 0;
+}
+
 std::string Keyboard::waitKey() {
     for (;;) {
         std::string k = pump_.pollKey();
@@ -119,11 +126,25 @@ std::string Keyboard::inputLine(std::string_view prompt, bool stayOnRow) {
 }
 
 double Keyboard::inputNumber(std::string_view prompt, bool questionMark, bool stayOnRow) {
+    return readNumber(prompt, questionMark, stayOnRow, false);
+}
+
+std::int16_t Keyboard::inputInteger16(std::string_view prompt, bool questionMark, bool stayOnRow) {
+    return static_cast<std::int16_t>(readNumber(prompt, questionMark, stayOnRow, true));
+}
+
+double Keyboard::readNumber(std::string_view prompt, bool questionMark, bool stayOnRow,
+                            bool integer16) {
     for (;;) {
         screen_.print(prompt);
         if (questionMark) screen_.print("? ");
         const std::string answer = inputLine({}, true);
-        const TypedNumber typed = parseTypedNumber(answer);
+        TypedNumber typed = parseTypedNumber(answer);
+        if (integer16 && typed.check == NumberCheck::ok) {
+            typed.value = roundHalfEven(typed.value);
+            if (typed.value < INT16_MIN || typed.value > INT16_MAX)
+                typed.check = NumberCheck::overflow;
+        }
         if (typed.check == NumberCheck::ok) {
             if (!stayOnRow) screen_.print("", true);
             return typed.value;

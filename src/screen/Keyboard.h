@@ -1,5 +1,6 @@
 #pragma once
 // The keyboard input kinds: key, line with echo, number.
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -8,6 +9,9 @@
 #include "screen/Screen.h"
 
 namespace orvek {
+
+// The value of a key at a menu: the digit of a digit key, 0 for any other.
+int keyDigit(const std::string& key);
 
 class Keyboard {
   public:
@@ -25,8 +29,13 @@ class Keyboard {
     // "Redo from start" (after "Overflow" when it does not fit) on the next
     // line and asks again. With `questionMark` "? " is written first.
     double inputNumber(std::string_view prompt, bool questionMark, bool stayOnRow = false);
+    // The same for a 16-bit whole number: the answer is rounded (halves to
+    // even), and one that does not fit is refused with "Overflow".
+    std::int16_t inputInteger16(std::string_view prompt, bool questionMark, bool stayOnRow = false);
 
   private:
+    double readNumber(std::string_view prompt, bool questionMark, bool stayOnRow, bool integer16);
+
     EventPump& pump_;
     Screen& screen_;
 };

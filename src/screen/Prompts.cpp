@@ -2,22 +2,19 @@
 
 #include <string>
 
+#include "common/Text.h"
+
 namespace orvek {
 
 namespace {
 constexpr std::size_t kStatusWidth = 70;
 
-std::string padded(const std::string& text) {
-    std::string out = text;
-    out.resize(kStatusWidth, ' ');
-    return out;
-}
 }  // namespace
 
 void Prompts::showStatusLine() {
     screen_.locate(24, 5);
     screen_.color(0, 7);
-    texts_.statusLineText = padded(texts_.statusLineText);
+    texts_.statusLineText = fitted(texts_.statusLineText, kStatusWidth);
     screen_.print(texts_.statusLineText);
     screen_.color(7, 0);
 }
@@ -35,7 +32,7 @@ void Prompts::waitEnterBlinking(int foreground, bool lineEnd) {
     tones_.attentionTones();
     screen_.color(foreground);
     if (texts_.statusLineText.size() > kStatusWidth) texts_.statusLineText.resize(kStatusWidth);
-    screen_.print(padded(texts_.statusLineText), lineEnd);
+    screen_.print(fitted(texts_.statusLineText, kStatusWidth), lineEnd);
     // Without a line end the answer stays on row 24, so the screen does not scroll.
     keyboard_.inputLine({}, !lineEnd);
     screen_.color(7);

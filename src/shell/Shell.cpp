@@ -11,12 +11,6 @@ namespace {
 
 const std::string kRevision = "C8.2";
 
-// The value of a menu key: the digit of a digit key, 0 for any other key.
-float menuValue(const std::string& key) {
-    if (key.size() == 1 && key[0] >= '0' && key[0] <= '9') return static_cast<float>(key[0] - '0');
-    return 0;
-}
-
 }  // namespace
 
 Shell::Shell(Context& context, ConfigurationFile& configFile, Navigator& navigator, Dump& dump,
@@ -144,7 +138,7 @@ void Shell::menu() {
 
     ShellState& shell = ctx_.records.shell;
     shell.menuKey = ctx_.keyboard.waitKey();
-    shell.menuChoice = menuValue(shell.menuKey);
+    shell.menuChoice = static_cast<float>(keyDigit(shell.menuKey));
     if (shell.menuChoice == 1) runOptions();
     if (shell.menuChoice == 2) navigator_.navigate();
     if (shell.menuChoice == 3) runDump();
