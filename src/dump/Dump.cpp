@@ -1,6 +1,5 @@
 #include "dump/Dump.h"
 
-#include <cctype>
 #include <optional>
 
 #include "records/StatusTexts.h"
@@ -21,11 +20,6 @@ constexpr int kBlinkingRed = 20;
 
 const std::string kDefaultFile = "ORVEK.CAP";
 const std::string kCaptureTitle = "ORVEK: CAPTURING DATA TO:";
-
-std::string upperCase(std::string text) {
-    for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return text;
-}
 
 }  // namespace
 
@@ -148,11 +142,8 @@ bool Dump::Impl::captureQuestion() {
     captureFileName = ctx.keyboard.inputLine();
     if (captureFileName.empty()) captureFileName = kDefaultFile;
 
-    promptWindow("APPEND TO EXISTING FILE OR CREATE NEW: A/N <ENTER> ");
-    const std::string mode = upperCase(ctx.keyboard.inputLine());
-    std::optional<FileMode> openMode;
-    if (mode == "N" || mode.empty()) openMode = FileMode::write;
-    if (mode == "A") openMode = FileMode::append;
+    texts.windowTitle = dumpTitle;
+    const std::optional<FileMode> openMode = ctx.input.askAppendOrNew();
     // Any other answer opens nothing: the first record then fails with 52.
     input.captureFile.reset();
     if (openMode && !step(kBlockCaptureOpen, [&] {

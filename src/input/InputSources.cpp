@@ -186,14 +186,18 @@ void InputSources::announceDataLoss() {
                                     text::dataLossTimer + platform_.clock().timeOfDay();
 }
 
+bool InputSources::dataFileAtEnd(int block) {
+    const InputState& input = records_.input;
+    bool atEnd = true;
+    errors_.guarded(block, [&] { atEnd = !input.dataFile || input.dataFile->atEnd(); });
+    return atEnd;
+}
+
 void InputSources::readFileSentence() {
     InputState& input = records_.input;
     std::string& line = records_.nav.currentSentence;
     for (;;) {
-        bool atEnd = true;
-        errors_.guarded(kBlockFileRead,
-                        [&] { atEnd = !input.dataFile || input.dataFile->atEnd(); });
-        if (atEnd) return;
+        if (dataFileAtEnd(kBlockFileRead)) return;
         if (!errors_.guarded(kBlockFileRead, [&] { line = input.dataFile->readLine(); })) {
             // A failed read delivers an empty line, paced like any other,
             // rather than the previous line once more.
@@ -223,6 +227,15 @@ void InputSources::promptInputFile() {
     errors_.guarded(kBlockFileOpen, [&] {
         input.dataFile = platform_.files().open(input.inputFileName, FileMode::read);
     });
+}
+
+std::optional<FileMode> InputSources::askAppendOrNew() {
+    records_.texts.promptText = "APPEND TO EXISTING FILE OR CREATE NEW: A/N <ENTER> ";
+    prompts_.openPromptWindow();
+    const std::string answer = keyboard_.inputLine();
+    if (answer.empty() || answer == "N" || answer == "n") return FileMode::write;
+    if (answer == "A" || answer == "a") return FileMode::append;
+    return std::nullopt;
 }
 
 }  // namespace orvek

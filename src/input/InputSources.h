@@ -37,6 +37,12 @@ class InputSources {
     void readFileSentence();
     void replayDelay();
     void promptInputFile();
+    // The prompt window (under the caller's windowTitle) with the append
+    // question: A (either case) appends, N or an empty answer writes the
+    // file anew, any other answer opens nothing.
+    std::optional<FileMode> askAppendOrNew();
+    // Whether dataFile is used up; a failing test counts as the end.
+    bool dataFileAtEnd(int block);
 
     enum class PortLine { read, dataLoss, leave };
     // The next line from portStream into currentSentence, unfiltered and

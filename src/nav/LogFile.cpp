@@ -1,6 +1,5 @@
 #include "nav/LogFile.h"
 
-#include <cctype>
 #include <string_view>
 
 #include "records/StatusTexts.h"
@@ -39,11 +38,6 @@ class ColumnLines {
     std::string text_;
     std::string line_;
 };
-
-std::string upperCase(std::string text) {
-    for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return text;
-}
 
 }  // namespace
 
@@ -97,12 +91,7 @@ void LogFile::setUpLogFile() {
     st.logFileName = ctx_.keyboard.inputLine();
     if (st.logFileName.empty()) st.logFileName = "ORVEK.LOG";
 
-    texts.promptText = "APPEND TO EXISTING FILE OR CREATE NEW: A/N <ENTER> ";
-    ctx_.prompts.openPromptWindow();
-    const std::string answer = upperCase(ctx_.keyboard.inputLine());
-    std::optional<FileMode> mode;
-    if (answer.empty() || answer == "N") mode = FileMode::write;
-    if (answer == "A") mode = FileMode::append;
+    const std::optional<FileMode> mode = ctx_.input.askAppendOrNew();
 
     st.logFileLabel = st.logFileName.size() <= 12 ? st.logFileName : std::string();
     writeToLog("Log For Vessel: " + ctx_.records.config.vesselName + text::crLf + text::crLf, mode);

@@ -156,18 +156,15 @@ void Navigator::Impl::leave() {
 }
 
 void Navigator::Impl::refreshNavScreen() {
-    ctx.pump.holdLogTimer();
-    ctx.input.closePorts();
-    ctx.screen.resetViewport();
-    ctx.screen.cls();
-    display.drawNavFrame();
-    display.showNavValues();
-    ctx.prompts.showStatusLine();
-    ctx.input.openPorts();
-    if (logging()) {
-        ctx.pump.enableLogTimer();
-        ctx.pump.checkPoint();
-    }
+    withLogTimerHeld([&] {
+        ctx.input.closePorts();
+        ctx.screen.resetViewport();
+        ctx.screen.cls();
+        display.drawNavFrame();
+        display.showNavValues();
+        ctx.prompts.showStatusLine();
+        ctx.input.openPorts();
+    });
 }
 
 void Navigator::Impl::replayNavigation() {
@@ -188,12 +185,7 @@ void Navigator::Impl::replayNavigation() {
     display.drawNavFrame();
     ctx.prompts.showStatusLine();
 
-    auto atEnd = [&] {
-        bool end = true;
-        ctx.errors.guarded(kNavBlock, [&] { end = !in.dataFile || in.dataFile->atEnd(); });
-        return end;
-    };
-    while (!atEnd()) {
+    while (!ctx.input.dataFileAtEnd(kNavBlock)) {
         nav.errorFlag = errorFlag::none;
         ctx.input.readFileSentence();
         if (ctx.keyboard.pollKey() == key::space) break;
@@ -212,11 +204,7 @@ void Navigator::Impl::replayNavigation() {
     ctx.pump.disableLogTimer();
     records.texts.statusLineText = text::replayEnded;
     ctx.prompts.messageWaitEnter();
-    if (in.dataFile) {
-        ctx.errors.guarded(kNavBlock, [&] { in.dataFile->close(); });
-        in.dataFile.reset();
-    }
-    throw ToMainMenu{};
+    throw ToMainMenu{};  // the main menu closes the file
 }
 
 Navigator::Navigator(Context& context) : impl_(std::make_unique<Impl>(context)) {

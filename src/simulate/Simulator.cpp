@@ -13,6 +13,7 @@ namespace {
 
 constexpr PortBlocks kSimulatorPortBlocks{9010, 9010, 9010, 9010};
 constexpr int kBlockFileOpen = 9020;
+constexpr int kBlockFileRead = 9030;
 constexpr int kBlockSend = 9050;
 constexpr std::size_t kShownNameLimit = 12;
 
@@ -112,7 +113,7 @@ bool Simulator::Impl::sendPass() {
     if (!input.dataFile) return true;
     do {
         if (!sendLine()) return false;
-    } while (!input.dataFile->atEnd());
+    } while (!ctx.input.dataFileAtEnd(kBlockFileRead));
     return true;
 }
 
