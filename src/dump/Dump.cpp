@@ -23,220 +23,170 @@ const std::string kCaptureTitle = "ORVEK: CAPTURING DATA TO:";
 
 }  // namespace
 
-struct Dump::Impl {
-    explicit Impl(Context& context)
-        : ctx(context),
-          config(context.records.config),
-          nav(context.records.nav),
-          input(context.records.input),
-          texts(context.records.texts),
-          screen(context.screen) {}
+Dump::Dump(const Configuration& config, NavData& nav, InputState& input, ScreenTexts& texts,
+           Screen& screen, Keyboard& keyboard, Prompts& prompts, Tones& tones, FileSystem& files,
+           ErrorHandling& errors, PortReader& ports, WaitingScreen& waiting,
+           DataLossScreen& dataLoss, InputDialogs& dialogs, ReplayFile& replay)
+    : config_(config),
+      nav_(nav),
+      input_(input),
+      texts_(texts),
+      screen_(screen),
+      keyboard_(keyboard),
+      prompts_(prompts),
+      tones_(tones),
+      files_(files),
+      errors_(errors),
+      ports_(ports),
+      waiting_(waiting),
+      dataLoss_(dataLoss),
+      dialogs_(dialogs),
+      replay_(replay),
+      captureFileName_(kDefaultFile),
+      dumpInputFileName_(kDefaultFile) {}
 
-    void dumpAndCapture();
+void Dump::dumpAndCapture() {
+    ErrorHandling::UnitScope unit(errors_, Unit::dump);
+    screen_.cls();
+    dumpTitle_ = "DUMP & CAPTURE";
 
-  private:
-    enum class FileLine { delivered, atEnd, leave };
+    if (config_.replayOn == 1 && !startReplay()) return;
+    if (config_.replayOn == 0 && !startLive()) return;
 
-    bool leaveWanted() const { return errorFlag::asksToLeave(nav.errorFlag); }
-    // A step of the dump under its handler; false when the dump must end.
-    template <class Step>
-    bool step(int block, Step&& body) {
-        ctx.errors.guarded(block, body);
-        return !leaveWanted();
-    }
+    screen_.makeWind(24, 2, 24, 79, 2, 7, 0, 0, 0, "");
+    texts_.statusLineText = text::spaceBarToMenu;
+    prompts_.showStatusLine();
 
-    bool startReplay();
-    bool startLive();
-    bool captureQuestion();
-    bool openPorts() {
-        ctx.input.openPorts(kDumpPortBlocks);
-        return !leaveWanted();
-    }
-    void promptWindow(const std::string& text);
-    bool liveLoop();
-    bool portLine();
-    bool replayLoop();
-    FileLine fileLine();
-
-    Context& ctx;
-    Configuration& config;
-    NavData& nav;
-    InputState& input;
-    ScreenTexts& texts;
-    Screen& screen;
-
-    std::string captureFileName = kDefaultFile;
-    std::string dumpInputFileName = kDefaultFile;
-    std::string dumpTitle;
-};
-
-void Dump::Impl::dumpAndCapture() {
-    ErrorHandling::UnitScope unit(ctx.errors, Unit::dump);
-    screen.cls();
-    dumpTitle = "DUMP & CAPTURE";
-
-    if (config.replayOn == 1 && !startReplay()) return;
-    if (config.replayOn == 0 && !startLive()) return;
-
-    screen.makeWind(24, 2, 24, 79, 2, 7, 0, 0, 0, "");
-    texts.statusLineText = text::spaceBarToMenu;
-    ctx.prompts.showStatusLine();
-
-    if (config.replayOn == 0) {
+    if (config_.replayOn == 0) {
         if (!openPorts()) return;
-        if (input.captureOn == 1) screen.viewport(5, 22);
+        if (input_.captureOn == 1) screen_.viewport(5, 22);
     }
-    if (input.captureOn == 0) screen.viewport(2, 22);
+    if (input_.captureOn == 0) screen_.viewport(2, 22);
 
-    if (config.replayOn == 0 && !liveLoop()) return;
-    if (config.replayOn == 1) {
+    if (config_.replayOn == 0 && !liveLoop()) return;
+    if (config_.replayOn == 1) {
         if (!replayLoop()) return;
-        texts.statusLineText = text::replayEnded;
-        ctx.prompts.waitEnterBlinking(23, true);
+        texts_.statusLineText = text::replayEnded;
+        prompts_.waitEnterBlinking(23, true);
     }
 }
 
-bool Dump::Impl::startReplay() {
-    ctx.tones.attentionTones();
+bool Dump::startReplay() {
+    tones_.attentionTones();
     promptWindow("");
-    dumpInputFileName = ctx.keyboard.inputLine("ENTER INPUT FILE NAME & EXT : ");
-    if (dumpInputFileName.empty()) dumpInputFileName = kDefaultFile;
-    if (!step(kBlockReplayOpen, [&] {
-            input.dataFile = ctx.platform.files().open(dumpInputFileName, FileMode::read);
-        }))
-        return false;
-    screen.resetViewport();
-    screen.cls();
+    dumpInputFileName_ = keyboard_.inputLine("ENTER INPUT FILE NAME & EXT : ");
+    if (dumpInputFileName_.empty()) dumpInputFileName_ = kDefaultFile;
+    if (replay_.open(dumpInputFileName_, kBlockReplayOpen) == StepResult::leave) return false;
+    screen_.resetViewport();
+    screen_.cls();
     return true;
 }
 
-bool Dump::Impl::startLive() {
-    ctx.tones.attentionTones();
+bool Dump::startLive() {
+    tones_.attentionTones();
     if (!captureQuestion()) return false;
-    screen.cls();
+    screen_.cls();
     if (!openPorts()) return false;
 
     // The waiting screen is the input side's own; its space bar goes to the
     // main menu, which is where the dump's return leads as well.
-    ctx.input.waitForData();
-    ctx.input.closePorts();
+    waiting_.waitForData();
+    ports_.closePorts();
 
-    if (input.captureOn == 1) {
-        dumpTitle = kCaptureTitle;
-        screen.makeWind(2, 2, 2, 79, 2, 7, 1, 1, 0, dumpTitle);
-        screen.locate(2, 5);
-        screen.print(captureFileName, true);
+    if (input_.captureOn == 1) {
+        dumpTitle_ = kCaptureTitle;
+        screen_.makeWind(2, 2, 2, 79, 2, 7, 1, 1, 0, dumpTitle_);
+        screen_.locate(2, 5);
+        screen_.print(captureFileName_, true);
     }
     return true;
 }
 
-bool Dump::Impl::captureQuestion() {
-    input.captureOn = 0;
+bool Dump::captureQuestion() {
+    input_.captureOn = 0;
     promptWindow("DO YOU WISH TO CAPTURE DATA TO FILE FOR REPLAY? Y/N");
-    const std::string answer = ctx.keyboard.waitKey();
+    const std::string answer = keyboard_.waitKey();
     if (answer != "Y" && answer != "y") return true;
 
-    input.captureOn = 1;
-    ctx.tones.attentionTones();
+    input_.captureOn = 1;
+    tones_.attentionTones();
     promptWindow("ENTER FILE NAME & EXT TO SAVE TO DISK  <ENTER> ");
-    captureFileName = ctx.keyboard.inputLine();
-    if (captureFileName.empty()) captureFileName = kDefaultFile;
+    captureFileName_ = keyboard_.inputLine();
+    if (captureFileName_.empty()) captureFileName_ = kDefaultFile;
 
-    texts.windowTitle = dumpTitle;
-    const std::optional<FileMode> openMode = ctx.input.askAppendOrNew();
+    texts_.windowTitle = dumpTitle_;
+    const std::optional<FileMode> openMode = dialogs_.askAppendOrNew();
     // Any other answer opens nothing: the first record then fails with 52.
-    input.captureFile.reset();
-    if (openMode && !step(kBlockCaptureOpen, [&] {
-            input.captureFile = ctx.platform.files().open(captureFileName, *openMode);
-        }))
+    input_.captureFile.reset();
+    if (openMode && errors_.guarded(kBlockCaptureOpen, [&] {
+            input_.captureFile = files_.open(captureFileName_, *openMode);
+        }) == StepResult::leave)
         return false;
-    input.captureOn = 1;
+    input_.captureOn = 1;
     return true;
 }
 
-void Dump::Impl::promptWindow(const std::string& text) {
-    texts.windowTitle = dumpTitle;
-    texts.promptText = text;
-    ctx.prompts.openPromptWindow();
+bool Dump::openPorts() {
+    return ports_.openPorts(kDumpPortBlocks) != StepResult::leave;
 }
 
-bool Dump::Impl::liveLoop() {
+void Dump::promptWindow(const std::string& text) {
+    texts_.windowTitle = dumpTitle_;
+    texts_.promptText = text;
+    prompts_.openPromptWindow();
+}
+
+bool Dump::liveLoop() {
     do {
         if (!portLine()) return false;
-        screen.print(nav.currentSentence);
-        if (input.captureOn == 1 && !step(kBlockCaptureWrite, [&] {
-                if (!input.captureFile) throw IoError{code::badFileNameOrNumber, captureFileName};
-                input.captureFile->writeLine(nav.currentSentence);
-            }))
+        screen_.print(nav_.currentSentence);
+        if (input_.captureOn == 1 && errors_.guarded(kBlockCaptureWrite, [&] {
+                if (!input_.captureFile) throw IoError{code::badFileNameOrNumber, captureFileName_};
+                input_.captureFile->writeLine(nav_.currentSentence);
+            }) == StepResult::leave)
             return false;
-    } while (ctx.keyboard.pollKey() != key::space);
-    screen.resetViewport();
+    } while (keyboard_.pollKey() != key::space);
+    screen_.resetViewport();
     return true;
 }
 
 // One line from the port, unfiltered; false when the dump must end (data
 // loss, or a failure that asks for the menu or a restart).
-bool Dump::Impl::portLine() {
-    switch (ctx.input.readPortLine(kDumpPortBlocks)) {
-        case InputSources::PortLine::read:
+bool Dump::portLine() {
+    switch (ports_.readPortLine(kDumpPortBlocks)) {
+        case PortReader::PortLine::read:
             return true;
-        case InputSources::PortLine::dataLoss:
-            ctx.input.announceDataLoss();
-            ctx.prompts.waitEnterBlinking(kBlinkingRed);
+        case PortReader::PortLine::dataLoss:
+            dataLoss_.announceDataLoss();
+            prompts_.waitEnterBlinking(kBlinkingRed);
             return false;
-        case InputSources::PortLine::leave:
+        case PortReader::PortLine::leave:
             return false;
     }
     return false;
 }
 
-bool Dump::Impl::replayLoop() {
+// At the end of the file nothing is shown, so that a file ending in empty
+// lines does not show its last sentence twice; a failed read ends it too.
+bool Dump::replayLoop() {
     for (;;) {
-        switch (fileLine()) {
-            case FileLine::leave:
+        switch (replay_.nextLine(kBlockFileRead)) {
+            case ReplayFile::FileLine::leave:
                 return false;
-            case FileLine::atEnd:
-                screen.resetViewport();
+            case ReplayFile::FileLine::atEnd:
+            case ReplayFile::FileLine::failed:
+                screen_.resetViewport();
                 return true;
-            case FileLine::delivered:
+            case ReplayFile::FileLine::line:
                 break;
         }
-        ctx.input.replayDelay();
-        if (ctx.keyboard.pollKey() == key::space) {
-            screen.resetViewport();
+        replay_.replayDelay();
+        if (keyboard_.pollKey() == key::space) {
+            screen_.resetViewport();
             return true;
         }
-        screen.print(nav.currentSentence, true);
+        screen_.print(nav_.currentSentence, true);
     }
-}
-
-// The next non-empty line of the replayed file. At the end of the file
-// nothing is delivered, so that a file ending in empty lines does not show
-// its last sentence twice.
-Dump::Impl::FileLine Dump::Impl::fileLine() {
-    for (;;) {
-        bool atEnd = true;
-        std::string line;
-        bool read = false;
-        if (!step(kBlockFileRead, [&] {
-                atEnd = !input.dataFile || input.dataFile->atEnd();
-                if (atEnd) return;
-                line = input.dataFile->readLine();
-                read = true;
-            }))
-            return FileLine::leave;
-        if (atEnd || !read) return FileLine::atEnd;
-        if (!line.empty()) {
-            nav.currentSentence = std::move(line);
-            return FileLine::delivered;
-        }
-    }
-}
-
-Dump::Dump(Context& context) : impl_(std::make_unique<Impl>(context)) {}
-Dump::~Dump() = default;
-void Dump::dumpAndCapture() {
-    impl_->dumpAndCapture();
 }
 
 }  // namespace orvek

@@ -104,12 +104,11 @@ const char* const kGeneralPrompt = "UNKNOWN ERROR  PRESS ENTER TO RESTART";
 
 }  // namespace
 
-ErrorHandling::ErrorHandling(Screen& screen, Keyboard& keyboard, Tones& tones, Records& records)
-    : screen_(screen), keyboard_(keyboard), tones_(tones), records_(records) {}
+ErrorHandling::ErrorHandling(Screen& screen, Keyboard& keyboard, Tones& tones, NavData& nav)
+    : screen_(screen), keyboard_(keyboard), tones_(tones), nav_(nav) {}
 
 std::string ErrorHandling::messageFor(const IoError& error, bool& beep) const {
-    const bool configForm =
-        records_.config.configFileBusy == 1 && (unit_ == Unit::main || unit_ == Unit::options);
+    const bool configForm = configFileBusy_ && (unit_ == Unit::main || unit_ == Unit::options);
     beep = !(configForm && error.code == code::diskFull);
     for (const Message& m : kMessages) {
         if (m.code != error.code) continue;
@@ -158,19 +157,20 @@ void ErrorHandling::closeAllFiles() {
 }
 
 ErrorHandling::Outcome ErrorHandling::handle(const IoError& error, int block) {
-    NavData& nav = records_.nav;
+    NavData& nav = nav_;
     // A reaction that leaves the step also ends any step on ORVEK.CFG.
-    auto configStepLeft = [&] { records_.config.configFileBusy = 0; };
+    auto configStepLeft = [&] { configFileBusy_ = false; };
     auto handOver = [&] {
-        records_.navState.waypointErrorCode = error.code;
+        handOver_->code_ = error.code;
         return Outcome::skip;
     };
     auto flag = [&](double value) {
         nav.errorFlag = value;
         configStepLeft();
-        return Outcome::skip;
+        leaveWanted_ = true;
+        return Outcome::leave;
     };
-    const bool lookingUpWaypoint = records_.navState.waypointLookupActive == 1;
+    const bool lookingUpWaypoint = handOver_ != nullptr;
 
     switch (reactionFor(error.code, unit_)) {
         case Reaction::waypointOrMenu:

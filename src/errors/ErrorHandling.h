@@ -5,7 +5,7 @@
 #include <string>
 
 #include "platform/IoError.h"
-#include "records/Records.h"
+#include "records/NavData.h"
 #include "runtime/Tones.h"
 #include "screen/Keyboard.h"
 #include "screen/Screen.h"
@@ -14,50 +14,124 @@ namespace orvek {
 
 enum class Unit { main, decoder, dump, options };
 
+// What became of a guarded step: it ran to its end, the reaction skipped it
+// (continue, a waypoint hand-over), or the dump or options unit must end
+// (its handler asked for the main menu or a restart; errorFlag 5 or 6 says which).
+// Ordered: of two steps taken as one, the greater result tells.
+enum class StepResult { done, skipped, leave };
+
 class ErrorHandling {
   public:
-    ErrorHandling(Screen& screen, Keyboard& keyboard, Tones& tones, Records& records);
+    ErrorHandling(Screen& screen, Keyboard& keyboard, Tones& tones, NavData& nav);
 
     // Closes every file and port (set by the shell); the general error
     // screen and code 68 run it before their message.
     void setCloseAll(std::function<void()> closeAll) { closeAll_ = std::move(closeAll); }
 
-    // Makes a unit's handler the active one for the scope's lifetime.
+    // Makes a unit's handler the active one for the scope's lifetime. Once
+    // the handler has asked the unit to end, every further guarded step in
+    // the scope says so too.
     class UnitScope {
       public:
-        UnitScope(ErrorHandling& errors, Unit unit) : errors_(errors), saved_(errors.unit_) {
+        UnitScope(ErrorHandling& errors, Unit unit)
+            : errors_(errors), savedUnit_(errors.unit_), savedLeave_(errors.leaveWanted_) {
             errors.unit_ = unit;
+            errors.leaveWanted_ = false;
         }
-        ~UnitScope() { errors_.unit_ = saved_; }
+        ~UnitScope() {
+            errors_.unit_ = savedUnit_;
+            errors_.leaveWanted_ = savedLeave_;
+        }
         UnitScope(const UnitScope&) = delete;
         UnitScope& operator=(const UnitScope&) = delete;
 
       private:
         ErrorHandling& errors_;
-        Unit saved_;
+        Unit savedUnit_;
+        bool savedLeave_;
     };
     Unit activeUnit() const { return unit_; }
 
-    enum class Outcome { retry, skip };
+    // Steps on ORVEK.CFG: while the scope lives the main and options
+    // handlers show the configuration form of their messages, until a
+    // reaction leaves the step.
+    class ConfigFileSteps {
+      public:
+        ConfigFileSteps(ErrorHandling& errors, int block)
+            : errors_(errors), block_(block), saved_(errors.configFileBusy_) {
+            errors.configFileBusy_ = true;
+        }
+        ~ConfigFileSteps() { errors_.configFileBusy_ = saved_; }
+        ConfigFileSteps(const ConfigFileSteps&) = delete;
+        ConfigFileSteps& operator=(const ConfigFileSteps&) = delete;
+
+        template <class Step>
+        StepResult guarded(Step&& step) {
+            return errors_.guarded(block_, std::forward<Step>(step));
+        }
+
+      private:
+        ErrorHandling& errors_;
+        int block_;
+        bool saved_;
+    };
+    bool configFileBusy() const { return configFileBusy_; }
+
+    // A waypoint lookup: while the scope lives the main handler hands the
+    // waypoint file's failures (52, 53, 62, 64, 71, 72) to it instead of
+    // showing them.
+    class WaypointHandOver {
+      public:
+        WaypointHandOver(ErrorHandling& errors, int block)
+            : errors_(errors), block_(block), saved_(errors.handOver_) {
+            errors.handOver_ = this;
+        }
+        ~WaypointHandOver() { errors_.handOver_ = saved_; }
+        WaypointHandOver(const WaypointHandOver&) = delete;
+        WaypointHandOver& operator=(const WaypointHandOver&) = delete;
+
+        // Runs the step guarded; the code handed over, 0 when there was none.
+        template <class Step>
+        int guarded(Step&& step) {
+            code_ = 0;
+            errors_.guarded(block_, std::forward<Step>(step));
+            return code_;
+        }
+
+      private:
+        friend class ErrorHandling;
+        ErrorHandling& errors_;
+        int block_;
+        WaypointHandOver* saved_;
+        int code_ = 0;
+    };
+    bool waypointLookupActive() const { return handOver_ != nullptr; }
+
+    enum class Outcome { retry, skip, leave };
     // Applies the active unit's reaction to a failure in the given block:
     // shows its screen, sets errorFlag / statusMessage, and either asks for
-    // the step to be retried, lets it be skipped, or throws ToMainMenu,
-    // Restart or EndProgram.
+    // the step to be retried, lets it be skipped, asks the unit to end, or
+    // throws ToMainMenu, Restart or EndProgram.
     Outcome handle(const IoError& error, int block);
-    void raise(int code, int block) { handle(IoError{code, {}}, block); }
+    Outcome raise(int code, int block) { return handle(IoError{code, {}}, block); }
 
-    // Runs one fallible step under the active handler. Returns true when the
-    // step completed, false when the reaction skipped it (continue, a
-    // waypoint hand-over, or errorFlag 5/6 in the dump and options units).
+    // Runs one fallible step under the active handler and says what became
+    // of it; callers act on that alone.
     template <class Step>
-    bool guarded(int block, Step&& step) {
+    StepResult guarded(int block, Step&& step) {
         for (;;) {
             try {
                 step();
-                return true;
+                return leaveWanted_ ? StepResult::leave : StepResult::done;
             } catch (const IoError& error) {
-                if (handle(error, block) == Outcome::retry) continue;
-                return false;
+                switch (handle(error, block)) {
+                    case Outcome::retry:
+                        continue;
+                    case Outcome::skip:
+                        return leaveWanted_ ? StepResult::leave : StepResult::skipped;
+                    case Outcome::leave:
+                        return StepResult::leave;
+                }
             }
         }
     }
@@ -73,9 +147,12 @@ class ErrorHandling {
     Screen& screen_;
     Keyboard& keyboard_;
     Tones& tones_;
-    Records& records_;
+    NavData& nav_;
     std::function<void()> closeAll_;
     Unit unit_ = Unit::main;
+    bool leaveWanted_ = false;
+    bool configFileBusy_ = false;
+    WaypointHandOver* handOver_ = nullptr;
 };
 
 }  // namespace orvek

@@ -73,10 +73,10 @@ std::string logRecordText(const NavData& n, const NavState& st, const std::strin
 }
 
 void LogFile::writeToLog(const std::string& text, std::optional<FileMode> mode) {
-    const std::string& name = ctx_.records.navState.logFileName;
-    ctx_.errors.guarded(kBlock, [&] {
+    const std::string& name = navState_.logFileName;
+    errors_.guarded(kBlock, [&] {
         if (!mode) throw IoError{code::badFileNameOrNumber, name};
-        std::unique_ptr<File> file = ctx_.platform.files().open(name, *mode);
+        std::unique_ptr<File> file = files_.open(name, *mode);
         file->write(text);
         file->sync();  // on the disk before the file is closed
         file->close();
@@ -84,42 +84,37 @@ void LogFile::writeToLog(const std::string& text, std::optional<FileMode> mode) 
 }
 
 void LogFile::setUpLogFile() {
-    NavState& st = ctx_.records.navState;
-    ScreenTexts& texts = ctx_.records.texts;
-    texts.promptText = "ENTER FILE NAME & EXT TO SAVE LOG FILE ";
-    ctx_.prompts.openPromptWindow();
-    st.logFileName = ctx_.keyboard.inputLine();
+    NavState& st = navState_;
+    texts_.promptText = "ENTER FILE NAME & EXT TO SAVE LOG FILE ";
+    prompts_.openPromptWindow();
+    st.logFileName = keyboard_.inputLine();
     if (st.logFileName.empty()) st.logFileName = "ORVEK.LOG";
 
-    const std::optional<FileMode> mode = ctx_.input.askAppendOrNew();
+    const std::optional<FileMode> mode = dialogs_.askAppendOrNew();
 
     st.logFileLabel = st.logFileName.size() <= 12 ? st.logFileName : std::string();
-    writeToLog("Log For Vessel: " + ctx_.records.config.vesselName + text::crLf + text::crLf, mode);
+    writeToLog("Log For Vessel: " + config_.vesselName + text::crLf + text::crLf, mode);
 }
 
 void LogFile::writeLogRecord() {
-    NavState& st = ctx_.records.navState;
-    ScreenTexts& texts = ctx_.records.texts;
-    texts.statusLineText = text::writingLog;
-    ctx_.prompts.showStatusLine();
+    NavState& st = navState_;
+    texts_.statusLineText = text::writingLog;
+    prompts_.showStatusLine();
 
-    Clock& clock = ctx_.platform.clock();
-    writeToLog(logRecordText(ctx_.records.nav, st, clock.date(), clock.timeOfDay()),
-               FileMode::append);
+    writeToLog(logRecordText(nav_, st, clock_.date(), clock_.timeOfDay()), FileMode::append);
     if (st.logComment != " ") st.logComment = " ";
 
-    texts.statusLineText = text::navStatusLog + st.logFileName;
-    ctx_.prompts.showStatusLine();
+    texts_.statusLineText = text::navStatusLog + st.logFileName;
+    prompts_.showStatusLine();
 }
 
 void LogFile::enterLogMessage() {
-    Screen& screen = ctx_.screen;
-    screen.saveScreen();
-    screen.cls();
-    screen.locate(5, 5);
-    ctx_.tones.attentionTones();
-    ctx_.records.navState.logComment = ctx_.keyboard.inputLine("ENTER LOG MESSAGE: ");
-    screen.restoreScreen();
+    screen_.saveScreen();
+    screen_.cls();
+    screen_.locate(5, 5);
+    tones_.attentionTones();
+    navState_.logComment = keyboard_.inputLine("ENTER LOG MESSAGE: ");
+    screen_.restoreScreen();
 }
 
 }  // namespace orvek

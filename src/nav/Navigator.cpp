@@ -1,11 +1,6 @@
 #include "nav/Navigator.h"
 
 #include "common/Rounding.h"
-#include "nav/LogFile.h"
-#include "nav/LogReader.h"
-#include "nav/NavComputations.h"
-#include "nav/NavDisplay.h"
-#include "nav/WaypointFile.h"
 #include "records/StatusTexts.h"
 #include "runtime/ControlTransfer.h"
 
@@ -13,7 +8,7 @@ namespace orvek {
 
 namespace {
 
-// NAV entry and live loop, and replay: blocks of the main program.
+// NAV entry and live loop: a block of the main program.
 constexpr int kNavBlock = 8000;
 
 // The log timer takes periods of 1 to 86400 seconds; anything else is an
@@ -23,198 +18,150 @@ constexpr double kLongestLogPeriod = 86400;
 
 }  // namespace
 
-struct Navigator::Impl {
-    explicit Impl(Context& context)
-        : ctx(context),
-          records(context.records),
-          computations(records.nav, records.navState),
-          display(records, context.screen, context.platform.clock(), computations),
-          waypoints(records, context.platform.files(), context.platform.clock(), context.errors),
-          log(context),
-          reader(records.nav, records.navState) {}
-
-    [[noreturn]] void navigate();
-    [[noreturn]] void liveLoop();
-    [[noreturn]] void replayNavigation();
-    void refreshNavScreen();
-
-    bool logging() const { return records.navState.logIntervalSeconds > 0; }
-    void startLogTimer();
-    // Runs the step with the log timer held (when logging); a firing that
-    // fell into the hold is served right after it.
-    template <class Step>
-    void withLogTimerHeld(Step&& step);
-    [[noreturn]] void leave();
-
-    Context& ctx;
-    Records& records;
-    NavComputations computations;
-    NavDisplay display;
-    WaypointFile waypoints;
-    LogFile log;
-    LogReader reader;
-};
+Navigator::Navigator(const Configuration& config, NavData& nav, NavState& navState,
+                     InputState& input, ScreenTexts& texts, Screen& screen, Keyboard& keyboard,
+                     Prompts& prompts, Tones& tones, EventPump& pump, ErrorHandling& errors,
+                     Decoder& decoder, PortReader& ports, WaitingScreen& waiting,
+                     NavComputations& computations, NavDisplay& display, WaypointFile& waypoints,
+                     LogFile& log, NavReplay& replay)
+    : config_(config),
+      nav_(nav),
+      navState_(navState),
+      input_(input),
+      texts_(texts),
+      screen_(screen),
+      keyboard_(keyboard),
+      prompts_(prompts),
+      tones_(tones),
+      pump_(pump),
+      errors_(errors),
+      decoder_(decoder),
+      ports_(ports),
+      waiting_(waiting),
+      computations_(computations),
+      display_(display),
+      waypoints_(waypoints),
+      log_(log),
+      replay_(replay) {
+    pump.setLogHandler([this] { log_.writeLogRecord(); });
+}
 
 template <class Step>
-void Navigator::Impl::withLogTimerHeld(Step&& step) {
-    if (logging()) ctx.pump.holdLogTimer();
+void Navigator::withLogTimerHeld(Step&& step) {
+    if (logging()) pump_.holdLogTimer();
     step();
     if (logging()) {
-        ctx.pump.enableLogTimer();
-        ctx.pump.checkPoint();
+        pump_.enableLogTimer();
+        pump_.checkPoint();
     }
 }
 
-void Navigator::Impl::navigate() {
-    ctx.screen.cls();
-    records.texts.windowTitle = "NAVIGATE";
-    if (records.config.replayOn == 1) replayNavigation();
+void Navigator::navigate() {
+    screen_.cls();
+    texts_.windowTitle = "NAVIGATE";
+    if (config_.replayOn == 1) replay_.replayNavigation();
 
-    NavState& st = records.navState;
-    records.texts.promptText = "ENTER TIME IN MINUTES BETWEEN DISK UPDATES, 0=NO LOGING <ENTER> ";
-    ctx.prompts.openPromptWindow();
-    const double minutes = ctx.keyboard.inputNumber("", true, true);
+    NavState& st = navState_;
+    texts_.promptText = "ENTER TIME IN MINUTES BETWEEN DISK UPDATES, 0=NO LOGING <ENTER> ";
+    prompts_.openPromptWindow();
+    const double minutes = keyboard_.inputNumber("", true, true);
     st.logIntervalSeconds = minutes > 0 ? minutes * 60 : 0;
-    if (logging()) log.setUpLogFile();
+    if (logging()) log_.setUpLogFile();
 
-    ctx.input.openPorts();
-    ctx.input.waitForData();
-    ctx.input.closePorts();
-    display.drawNavFrame();
-    ctx.input.openPorts();
+    ports_.openPorts();
+    waiting_.waitForData();
+    ports_.closePorts();
+    display_.drawNavFrame();
+    ports_.openPorts();
 
-    records.texts.statusLineText =
-        logging() ? text::navStatusLog + st.logFileLabel : text::navStatusNoLog;
-    ctx.prompts.showStatusLine();
+    texts_.statusLineText = logging() ? text::navStatusLog + st.logFileLabel : text::navStatusNoLog;
+    prompts_.showStatusLine();
     if (logging()) startLogTimer();
-    records.texts.windowTitle = "";
+    texts_.windowTitle = "";
     liveLoop();
 }
 
-void Navigator::Impl::startLogTimer() {
-    const double period = roundHalfEven(records.navState.logIntervalSeconds);
+void Navigator::startLogTimer() {
+    const double period = roundHalfEven(navState_.logIntervalSeconds);
     if (period < 1 || period > kLongestLogPeriod) {
-        ctx.errors.raise(kIllegalFunctionCall, kNavBlock);
+        errors_.raise(kIllegalFunctionCall, kNavBlock);
         return;
     }
-    ctx.pump.startLogTimer(period);
+    pump_.startLogTimer(period);
 }
 
-void Navigator::Impl::liveLoop() {
-    NavData& nav = records.nav;
-    NavState& st = records.navState;
-    std::string& pressed = records.input.keyPressed;
+void Navigator::liveLoop() {
+    NavData& nav = nav_;
+    NavState& st = navState_;
+    std::string& pressed = input_.keyPressed;
     for (;;) {
         nav.errorFlag = errorFlag::none;
-        ctx.input.readPortSentence();
+        ports_.readPortSentence();
         st.savedDataValidity = nav.dataValidity;
         st.savedWaypointId = nav.waypointId;
-        ctx.decoder.decodeSentence();
-        computations.computeTimeToGo();
-        pressed = ctx.keyboard.pollKey();
+        decoder_.decodeSentence();
+        computations_.computeTimeToGo();
+        pressed = keyboard_.pollKey();
 
         if (logging() && pressed == key::f5) {
             withLogTimerHeld([&] {
-                ctx.input.closePorts();
-                log.enterLogMessage();
-                log.writeLogRecord();
-                ctx.input.openPorts();
+                ports_.closePorts();
+                log_.enterLogMessage();
+                log_.writeLogRecord();
+                ports_.openPorts();
             });
         }
-        withLogTimerHeld([&] { display.showNavValues(); });
-
-        if (nav.dataValidity != st.savedDataValidity && logging()) {
-            st.logComment = " STATUS CHANGE ";
-            withLogTimerHeld([&] {
-                ctx.tones.statusChangeTones();
-                log.writeLogRecord();
-            });
-        }
-        if (nav.waypointId != st.savedWaypointId) {
-            st.previousWaypointId = st.savedWaypointId;
-            if (logging()) st.logComment = " WAYPOINT CHANGE ";
-            withLogTimerHeld([&] {
-                waypoints.lookUpWaypoint();
-                if (logging()) log.writeLogRecord();
-            });
-        }
-        if (nav.errorFlag == errorFlag::deviceMessage && logging()) {
-            st.logComment = nav.statusMessage;
-            withLogTimerHeld([&] { log.writeLogRecord(); });
-        }
-        if (nav.errorFlag == errorFlag::none) nav.statusMessage.clear();
+        withLogTimerHeld([&] { display_.showNavValues(); });
+        followChanges();
 
         if (pressed == key::f1) leave();
         if (pressed == key::f8) refreshNavScreen();
-        if (ctx.keyboard.pollKey() == key::f1) leave();
+        if (keyboard_.pollKey() == key::f1) leave();
     }
 }
 
-void Navigator::Impl::leave() {
-    ctx.pump.disableLogTimer();
+// A changed validity or waypoint, and a device message, after the values
+// were shown.
+void Navigator::followChanges() {
+    NavData& nav = nav_;
+    NavState& st = navState_;
+    if (nav.dataValidity != st.savedDataValidity && logging()) {
+        st.logComment = " STATUS CHANGE ";
+        withLogTimerHeld([&] {
+            tones_.statusChangeTones();
+            log_.writeLogRecord();
+        });
+    }
+    if (nav.waypointId != st.savedWaypointId) {
+        st.previousWaypointId = st.savedWaypointId;
+        if (logging()) st.logComment = " WAYPOINT CHANGE ";
+        withLogTimerHeld([&] {
+            waypoints_.lookUpWaypoint();
+            if (logging()) log_.writeLogRecord();
+        });
+    }
+    if (nav.errorFlag == errorFlag::deviceMessage && logging()) {
+        st.logComment = nav.statusMessage;
+        withLogTimerHeld([&] { log_.writeLogRecord(); });
+    }
+    if (nav.errorFlag == errorFlag::none) nav.statusMessage.clear();
+}
+
+void Navigator::leave() {
+    pump_.disableLogTimer();
     throw ToMainMenu{};
 }
 
-void Navigator::Impl::refreshNavScreen() {
+void Navigator::refreshNavScreen() {
     withLogTimerHeld([&] {
-        ctx.input.closePorts();
-        ctx.screen.resetViewport();
-        ctx.screen.cls();
-        display.drawNavFrame();
-        display.showNavValues();
-        ctx.prompts.showStatusLine();
-        ctx.input.openPorts();
+        ports_.closePorts();
+        screen_.resetViewport();
+        screen_.cls();
+        display_.drawNavFrame();
+        display_.showNavValues();
+        prompts_.showStatusLine();
+        ports_.openPorts();
     });
-}
-
-void Navigator::Impl::replayNavigation() {
-    NavData& nav = records.nav;
-    NavState& st = records.navState;
-    InputState& in = records.input;
-
-    records.texts.promptText = "";
-    ctx.prompts.openPromptWindow();
-    ctx.screen.locate(5, 5);
-    const double type = ctx.keyboard.inputNumber(
-        "ENTER REPLAY FILE TYPE:  1=CAPTURE, 2=LOG <ENTER>  ", false, true);
-    in.replayType = type <= 1 ? 0 : (type >= 2 ? 1 : type);
-
-    ctx.screen.cls();
-    ctx.input.promptInputFile();
-    records.texts.statusLineText = text::spaceBarToMenu;
-    display.drawNavFrame();
-    ctx.prompts.showStatusLine();
-
-    while (!ctx.input.dataFileAtEnd(kNavBlock)) {
-        nav.errorFlag = errorFlag::none;
-        ctx.input.readFileSentence();
-        if (ctx.keyboard.pollKey() == key::space) break;
-        st.savedWaypointId = nav.waypointId;
-        if (in.replayType == 0) ctx.decoder.decodeSentence();
-        if (in.replayType == 1) reader.parseLogLine();
-        if (nav.waypointId != st.savedWaypointId) {
-            st.previousWaypointId = st.savedWaypointId;
-            waypoints.lookUpWaypoint();
-        }
-        computations.computeTimeToGo();
-        display.showNavValues();
-        if (nav.errorFlag == errorFlag::none) nav.statusMessage.clear();
-    }
-
-    ctx.pump.disableLogTimer();
-    records.texts.statusLineText = text::replayEnded;
-    ctx.prompts.messageWaitEnter();
-    throw ToMainMenu{};  // the main menu closes the file
-}
-
-Navigator::Navigator(Context& context) : impl_(std::make_unique<Impl>(context)) {
-    context.pump.setLogHandler([this] { impl_->log.writeLogRecord(); });
-}
-
-Navigator::~Navigator() = default;
-
-void Navigator::navigate() {
-    impl_->navigate();
 }
 
 }  // namespace orvek

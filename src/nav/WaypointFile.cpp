@@ -33,35 +33,15 @@ const char* messageFor(int code) {
     return nullptr;
 }
 
-// waypointLookupActive is 1 exactly while a lookup runs, whichever way it ends.
-struct LookupScope {
-    NavState& st;
-    explicit LookupScope(NavState& s) : st(s) {
-        st.waypointLookupActive = 1;
-        st.waypointErrorCode = 0;
-    }
-    ~LookupScope() {
-        st.waypointErrorCode = 0;
-        st.waypointLookupActive = 0;
-    }
-};
-
 }  // namespace
 
-template <class Step>
-int WaypointFile::handedOver(Step&& step) {
-    records_.navState.waypointErrorCode = 0;
-    errors_.guarded(kBlock, step);
-    return records_.navState.waypointErrorCode;
-}
-
-int WaypointFile::search() {
-    const std::string& id = records_.nav.waypointId;
-    std::string& text = records_.navState.waypointText;
-    return handedOver([&] {
-        std::unique_ptr<File> file = files_.open(records_.config.waypointFileName, FileMode::read);
+int WaypointFile::search(ErrorHandling::WaypointHandOver& handOver) {
+    const std::string& id = nav_.waypointId;
+    std::string& text = navState_.waypointText;
+    return handOver.guarded([&] {
+        std::unique_ptr<File> file = files_.open(config_.waypointFileName, FileMode::read);
         for (;;) {
-            if (file->atEnd()) throw IoError{code::inputPastEnd, records_.config.waypointFileName};
+            if (file->atEnd()) throw IoError{code::inputPastEnd, config_.waypointFileName};
             const std::string line = file->readLine();
             text = line.size() > kDescriptionStart
                        ? line.substr(kDescriptionStart, kDescriptionWidth)
@@ -72,15 +52,14 @@ int WaypointFile::search() {
     });
 }
 
-int WaypointFile::addWaypoint() {
-    const NavData& nav = records_.nav;
+int WaypointFile::addWaypoint(ErrorHandling::WaypointHandOver& handOver) {
+    const NavData& nav = nav_;
     std::string line = nav.waypointId;
     line.resize(std::max<std::size_t>(line.size(), 8), ' ');
     line += clock_.date() + " " + clock_.timeOfDay() + " LAT=" + nav.latitude +
             nav.latitudeHemisphere + " LON=" + nav.longitude + nav.longitudeHemisphere;
-    return handedOver([&] {
-        std::unique_ptr<File> file =
-            files_.open(records_.config.waypointFileName, FileMode::append);
+    return handOver.guarded([&] {
+        std::unique_ptr<File> file = files_.open(config_.waypointFileName, FileMode::append);
         file->writeLine(line);
         file->sync();  // the addition is on the disk before the file is closed
         file->close();
@@ -88,15 +67,15 @@ int WaypointFile::addWaypoint() {
 }
 
 void WaypointFile::lookUpWaypoint() {
-    LookupScope scope(records_.navState);
-    const std::string& id = records_.nav.waypointId;
+    ErrorHandling::WaypointHandOver handOver(errors_, kBlock);
+    const std::string& id = nav_.waypointId;
     if (id.empty()) return;
-    std::string& text = records_.navState.waypointText;
+    std::string& text = navState_.waypointText;
 
-    int code = search();
-    if (code == code::inputPastEnd && records_.config.replayOn == 0 && id != "    ") {
+    int code = search(handOver);
+    if (code == code::inputPastEnd && config_.replayOn == 0 && id != "    ") {
         text = "WAYPOINT NOT FOUND, ADDED";
-        code = addWaypoint();
+        code = addWaypoint(handOver);
     }
     if (const char* message = messageFor(code)) text = message;
 }

@@ -4,27 +4,35 @@
 #include "errors/ErrorHandling.h"
 #include "platform/Clock.h"
 #include "platform/FileSystem.h"
-#include "records/Records.h"
+#include "records/Configuration.h"
+#include "records/NavData.h"
+#include "records/NavState.h"
 
 namespace orvek {
 
 class WaypointFile {
   public:
-    WaypointFile(Records& records, FileSystem& files, Clock& clock, ErrorHandling& errors)
-        : records_(records), files_(files), clock_(clock), errors_(errors) {}
+    WaypointFile(const NavData& nav, NavState& navState, const Configuration& config,
+                 FileSystem& files, Clock& clock, ErrorHandling& errors)
+        : nav_(nav),
+          navState_(navState),
+          config_(config),
+          files_(files),
+          clock_(clock),
+          errors_(errors) {}
 
     // Puts the description of waypointId (or a waypoint-file message) into
     // waypointText. File errors 52, 53, 62, 64, 71 and 72 become messages.
     void lookUpWaypoint();
 
   private:
-    // The code handed over by the error handling, 0 when the step succeeded.
-    template <class Step>
-    int handedOver(Step&& step);
-    int search();
-    int addWaypoint();
+    // Each returns the code the error handling handed over, 0 when none.
+    int search(ErrorHandling::WaypointHandOver& handOver);
+    int addWaypoint(ErrorHandling::WaypointHandOver& handOver);
 
-    Records& records_;
+    const NavData& nav_;
+    NavState& navState_;
+    const Configuration& config_;
     FileSystem& files_;
     Clock& clock_;
     ErrorHandling& errors_;

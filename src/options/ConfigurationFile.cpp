@@ -92,50 +92,38 @@ class ItemSource {
     std::optional<CommaRecordReader> reader_;
 };
 
-// configFileBusy is 1 exactly while the file is worked on, however the work ends.
-class BusyScope {
-  public:
-    explicit BusyScope(Configuration& config) : config_(config) { config_.configFileBusy = 1; }
-    ~BusyScope() { config_.configFileBusy = 0; }
-    BusyScope(const BusyScope&) = delete;
-    BusyScope& operator=(const BusyScope&) = delete;
-
-  private:
-    Configuration& config_;
-};
-
 // An open that the handler skipped leaves no file; using it is a bad file number.
 File& opened(const std::unique_ptr<File>& file) {
     if (!file) throw IoError{code::badFileNameOrNumber, configFileName};
     return *file;
 }
 
-// Reads the items over the record; false when the handler asked to leave.
-bool readConfiguration(Records& records, FileSystem& files, ErrorHandling& errors, int block) {
-    Configuration& config = records.config;
-    BusyScope busy(config);
+// Reads the items over the record; `leave` when the handler asked to leave.
+StepResult readConfiguration(Configuration& config, FileSystem& files, ErrorHandling& errors,
+                             int block) {
+    ErrorHandling::ConfigFileSteps steps(errors, block);
     std::unique_ptr<File> file;
-    errors.guarded(block, [&] { file = files.open(configFileName, FileMode::read); });
-    if (errorFlag::asksToLeave(records.nav.errorFlag)) return false;
+    if (steps.guarded([&] { file = files.open(configFileName, FileMode::read); }) ==
+        StepResult::leave)
+        return StepResult::leave;
     std::optional<ItemSource> items;
     for (const Field& field : kItems) {
-        errors.guarded(block, [&] {
-            if (!items) items.emplace(opened(file));
-            store(config, field, items->next());
-        });
-        if (errorFlag::asksToLeave(records.nav.errorFlag)) return false;
+        if (steps.guarded([&] {
+                if (!items) items.emplace(opened(file));
+                store(config, field, items->next());
+            }) == StepResult::leave)
+            return StepResult::leave;
     }
-    errors.guarded(block, [&] {
+    return steps.guarded([&] {
         opened(file).close();
         file.reset();
     });
-    return !errorFlag::asksToLeave(records.nav.errorFlag);
 }
 
 }  // namespace
 
 void ConfigurationFile::setDefaults() {
-    Configuration& c = records_.config;
+    Configuration& c = config_;
     c.loranSource = 0;
     c.gpsSource = 1;
     c.lossOfDataTimer = 30;
@@ -149,25 +137,24 @@ void ConfigurationFile::setDefaults() {
     c.replayOnText = "OFF";
     c.colorDisplay = 1;
     c.waypointFileName = "WAYPOINT.CFG";
-    records_.navState.logFileName.clear();
+    navState_.logFileName.clear();
 }
 
 void ConfigurationFile::loadConfiguration() {
-    if (!readConfiguration(records_, files_, errors_, kBlockLoad)) return;
-    Configuration& c = records_.config;
+    if (readConfiguration(config_, files_, errors_, kBlockLoad) == StepResult::leave) return;
+    Configuration& c = config_;
     if (c.latLonFormat < 1 || c.latLonFormat > 2) c.latLonFormat = 1;
     if (c.startUpFunction < 1 || c.startUpFunction > 4) c.startUpFunction = 1;
     if (c.replaySpeed == 0) c.replaySpeed = 0.5;
     if (c.colorDisplay < 1 || c.colorDisplay > 2) c.colorDisplay = 1;
 }
 
-void ConfigurationFile::retrieveConfiguration() {
-    readConfiguration(records_, files_, errors_, kBlockRetrieve);
+StepResult ConfigurationFile::retrieveConfiguration() {
+    return readConfiguration(config_, files_, errors_, kBlockRetrieve);
 }
 
-void ConfigurationFile::saveConfiguration() {
-    const Configuration& config = records_.config;
-    BusyScope busy(records_.config);
+StepResult ConfigurationFile::saveConfiguration() {
+    ErrorHandling::ConfigFileSteps steps(errors_, kBlockSave);
 
     // Whatever ends the save early takes the unfinished new file away.
     struct Discard {
@@ -183,35 +170,34 @@ void ConfigurationFile::saveConfiguration() {
     } discard{files_};
 
     std::vector<CommaItem> items;
-    for (const Field& field : kItems) items.push_back(itemOf(config, field));
+    for (const Field& field : kItems) items.push_back(itemOf(config_, field));
     const std::string line = writeCommaRecord(items);
 
     std::unique_ptr<File> file;
-    errors_.guarded(kBlockSave, [&] { file = files_.open(kNewConfigFileName, FileMode::write); });
-    if (errorFlag::asksToLeave(records_.nav.errorFlag)) return;
-    bool written = false;
-    errors_.guarded(kBlockSave, [&] {
+    StepResult result =
+        steps.guarded([&] { file = files_.open(kNewConfigFileName, FileMode::write); });
+    if (result == StepResult::leave) return result;
+    result = steps.guarded([&] {
         // A retried write starts the new file afresh.
         if (!file) file = files_.open(kNewConfigFileName, FileMode::write);
         std::unique_ptr<File> writing = std::move(file);
         writing->writeLine(line);
         writing->sync();
         writing->close();
-        written = true;
     });
     // A write the handler let pass unfinished must not replace the old file.
-    if (errorFlag::asksToLeave(records_.nav.errorFlag) || !written) return;
+    if (result != StepResult::done) return result;
     // ORVEK.CFG itself must be writable, as if it were opened for writing.
-    errors_.guarded(kBlockSave, [&] { files_.open(configFileName, FileMode::append)->close(); });
-    if (errorFlag::asksToLeave(records_.nav.errorFlag)) return;
-    errors_.guarded(kBlockSave, [&] {
+    result = steps.guarded([&] { files_.open(configFileName, FileMode::append)->close(); });
+    if (result == StepResult::leave) return result;
+    return steps.guarded([&] {
         files_.rename(kNewConfigFileName, configFileName);
         discard.committed = true;
     });
 }
 
 void ConfigurationFile::clearSessionState() {
-    NavData& n = records_.nav;
+    NavData& n = nav_;
     for (std::string* text : {&n.currentSentence,      &n.latitude,
                               &n.latitudeHemisphere,   &n.longitude,
                               &n.longitudeHemisphere,  &n.courseTrue,
@@ -230,17 +216,16 @@ void ConfigurationFile::clearSessionState() {
         text->clear();
     n.errorFlag = errorFlag::none;
 
-    InputState& input = records_.input;
+    InputState& input = input_;
     input.captureOn = 0;
     input.simulating = 0;
     input.inputFileName.clear();
     input.replayType = 0;
 
-    NavState& nav = records_.navState;
+    NavState& nav = navState_;
     nav.previousWaypointId.clear();
     nav.waypointText.clear();
     nav.logComment.clear();
-    nav.waypointLookupActive = 0;
 }
 
 }  // namespace orvek

@@ -35,21 +35,26 @@ constexpr std::size_t kListingColumn = 16;
 }  // namespace
 
 struct OptionsMenu::Impl {
-    Impl(Context& context, ConfigurationFile& configFile)
-        : ctx(context),
-          configFile(configFile),
-          config(context.records.config),
-          nav(context.records.nav),
-          screen(context.screen),
-          keyboard(context.keyboard) {}
+    Impl(Configuration& config, ScreenTexts& texts, Screen& screen, Keyboard& keyboard,
+         Prompts& prompts, Tones& tones, FileSystem& files, ErrorHandling& errors,
+         ConfigurationFile& configFile)
+        : config(config),
+          texts(texts),
+          screen(screen),
+          keyboard(keyboard),
+          prompts(prompts),
+          tones(tones),
+          files(files),
+          errors(errors),
+          configFile(configFile) {}
 
     void optionsMenu();
 
   private:
     enum class Next { menu, leave };
 
-    Next afterFileStep() const {
-        return errorFlag::asksToLeave(nav.errorFlag) ? Next::leave : Next::menu;
+    static Next after(StepResult fileStep) {
+        return fileStep == StepResult::leave ? Next::leave : Next::menu;
     }
     void drawMenu();
     Next dispatch();
@@ -78,12 +83,15 @@ struct OptionsMenu::Impl {
     void settingsLine(int row, const std::string& text);
     void navColors();
 
-    Context& ctx;
-    ConfigurationFile& configFile;
     Configuration& config;
-    NavData& nav;
+    ScreenTexts& texts;
     Screen& screen;
     Keyboard& keyboard;
+    Prompts& prompts;
+    Tones& tones;
+    FileSystem& files;
+    ErrorHandling& errors;
+    ConfigurationFile& configFile;
 
     std::string selectionText;
     std::string sourceText;
@@ -93,7 +101,7 @@ struct OptionsMenu::Impl {
 };
 
 void OptionsMenu::Impl::optionsMenu() {
-    ErrorHandling::UnitScope unit(ctx.errors, Unit::options);
+    ErrorHandling::UnitScope unit(errors, Unit::options);
     for (;;) {
         drawMenu();
         if (dispatch() == Next::leave) return;
@@ -115,7 +123,7 @@ void OptionsMenu::Impl::drawMenu() {
     screen.print("  ENTER TO RETURN TO MAIN MENU   ", true);
     screen.color(7);
     screen.locate(21, 15);
-    ctx.tones.attentionTones();
+    tones.attentionTones();
     selectionText = keyboard.inputLine("SELECTION: ");
 }
 
@@ -123,14 +131,14 @@ OptionsMenu::Impl::Next OptionsMenu::Impl::dispatch() {
     if (selectionText.empty()) return Next::leave;
     const double value = leadingNumber(selectionText);
     if (value >= 16) {
-        ctx.tones.bell();
+        tones.bell();
         return Next::menu;
     }
     const double option = roundHalfEven(value);
     if (option < 0) {
         // Shows the general error screen; the restart it asks for follows
         // when the menu is left.
-        ctx.errors.raise(5, kBlockSelection);
+        errors.raise(5, kBlockSelection);
         return Next::menu;
     }
     if (option == 16) return Next::leave;
@@ -175,26 +183,24 @@ OptionsMenu::Impl::Next OptionsMenu::Impl::runOption(int option) {
             vesselName();
             break;
         case 13:
-            configFile.saveConfiguration();
-            return afterFileStep();
+            return after(configFile.saveConfiguration());
         case 14:
-            configFile.retrieveConfiguration();
-            return afterFileStep();
+            return after(configFile.retrieveConfiguration());
         case 15:
             currentSettings();
             break;
         default:
             break;
     }
-    // Only file steps look at errorFlag: a restart asked for earlier (a
-    // negative selection) waits until the menu is left.
+    // Only file steps end the menu: a restart asked for earlier (a negative
+    // selection) waits until the menu is left or the next file step.
     return Next::menu;
 }
 
 void OptionsMenu::Impl::prompt(const std::string& text) {
-    ctx.records.texts.windowTitle = kMenuTitle;
-    ctx.records.texts.promptText = text;
-    ctx.prompts.openPromptWindow();
+    texts.windowTitle = kMenuTitle;
+    texts.promptText = text;
+    prompts.openPromptWindow();
 }
 
 // One key: the digit of a digit key, 0 for any other.
@@ -224,7 +230,7 @@ std::string OptionsMenu::Impl::settingText() {
     std::string text = keyboard.inputLine();
     if (std::find(text.begin(), text.end(), '"') != text.end()) {
         std::replace(text.begin(), text.end(), '"', '\'');
-        ctx.tones.bell();
+        tones.bell();
     }
     return text;
 }
@@ -245,7 +251,7 @@ void OptionsMenu::Impl::serialPort() {
             config.comOpenString = port == 1 ? com1OpenString : com2OpenString;
             return;
         }
-        ctx.tones.bell();
+        tones.bell();
     }
 }
 
@@ -277,8 +283,8 @@ void OptionsMenu::Impl::redrive() {
 // directory counts as "file not found".
 OptionsMenu::Impl::Next OptionsMenu::Impl::directory() {
     screen.cls();
-    ctx.errors.guarded(kBlockDirectory, [&] {
-        const DirectoryListing listing = ctx.platform.files().listDirectory();
+    const StepResult listed = errors.guarded(kBlockDirectory, [&] {
+        const DirectoryListing listing = files.listDirectory();
         if (listing.names.empty()) throw IoError{code::fileNotFound, "*.*"};
         for (const std::string& name : listing.names) {
             std::string cell = name;
@@ -296,7 +302,7 @@ OptionsMenu::Impl::Next OptionsMenu::Impl::directory() {
     screen.print("PRESS ENTER TO CONTINUE");
     screen.color(7);
     keyboard.inputLine();
-    return afterFileStep();
+    return after(listed);
 }
 
 void OptionsMenu::Impl::waypointFile() {
@@ -323,7 +329,7 @@ void OptionsMenu::Impl::colorDisplay() {
         config.locationColor = config.waypointColor = config.autopilotColor = 7;
         return;
     }
-    while (!colorSelection()) ctx.tones.bell();
+    while (!colorSelection()) tones.bell();
 }
 
 // One round of the colour screen; false when a colour lay outside 1..15.
@@ -426,8 +432,11 @@ void OptionsMenu::Impl::currentSettings() {
     keyboard.waitKey();
 }
 
-OptionsMenu::OptionsMenu(Context& context, ConfigurationFile& configFile)
-    : impl_(std::make_unique<Impl>(context, configFile)) {}
+OptionsMenu::OptionsMenu(Configuration& config, ScreenTexts& texts, Screen& screen,
+                         Keyboard& keyboard, Prompts& prompts, Tones& tones, FileSystem& files,
+                         ErrorHandling& errors, ConfigurationFile& configFile)
+    : impl_(std::make_unique<Impl>(config, texts, screen, keyboard, prompts, tones, files, errors,
+                                   configFile)) {}
 OptionsMenu::~OptionsMenu() = default;
 void OptionsMenu::optionsMenu() {
     impl_->optionsMenu();

@@ -27,9 +27,6 @@ struct Configuration {
     std::int16_t locationColor = 0;
     std::int16_t waypointColor = 0;
     std::int16_t autopilotColor = 0;
-
-    // 1 exactly while a step on ORVEK.CFG is under way (not saved).
-    int configFileBusy = 0;
 };
 
 }  // namespace orvek

@@ -39,10 +39,6 @@ inline constexpr double deviceMessage = 1;
 inline constexpr double sentenceRejected = 2;
 inline constexpr double wantMenu = 5;
 inline constexpr double wantRestart = 6;
-// The dump or options unit's handler asked it to end (menu or restart).
-inline bool asksToLeave(double flag) {
-    return flag >= wantMenu;
-}
 }  // namespace errorFlag
 
 }  // namespace orvek

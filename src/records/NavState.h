@@ -17,10 +17,6 @@ struct NavState {
     double timeToGoHours = 0;
     double timeToGoMinutes = 0;
     std::string steeringBar;
-
-    // The waypoint file hands its failures to the lookup while it runs.
-    int waypointLookupActive = 0;
-    int waypointErrorCode = 0;
 };
 
 }  // namespace orvek

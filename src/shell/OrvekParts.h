@@ -3,9 +3,17 @@
 #include "decode/Decoder.h"
 #include "dump/Dump.h"
 #include "errors/ErrorHandling.h"
-#include "input/Context.h"
-#include "input/InputSources.h"
+#include "input/InputDialogs.h"
+#include "input/PortReader.h"
+#include "input/PortScreens.h"
+#include "input/ReplayFile.h"
+#include "nav/LogFile.h"
+#include "nav/LogReader.h"
+#include "nav/NavComputations.h"
+#include "nav/NavDisplay.h"
+#include "nav/NavReplay.h"
 #include "nav/Navigator.h"
+#include "nav/WaypointFile.h"
 #include "options/ConfigurationFile.h"
 #include "options/OptionsMenu.h"
 #include "records/Records.h"
@@ -32,10 +40,22 @@ struct Orvek::Parts {
     Prompts prompts;
     ErrorHandling errors;
     Decoder decoder;
-    InputSources input;
-    Context context;
-    ConfigurationFile configFile;
+    // The input side
+    ReplayFile replay;
+    InputDialogs dialogs;
+    WaitingScreen waiting;
+    DataLossScreen dataLoss;
+    PortReader ports;
+    // NAV mode
+    NavComputations computations;
+    NavDisplay display;
+    WaypointFile waypoints;
+    LogFile log;
+    LogReader logReader;
+    NavReplay navReplay;
     Navigator navigator;
+    // The other functions
+    ConfigurationFile configFile;
     Dump dump;
     Simulator simulator;
     OptionsMenu options;

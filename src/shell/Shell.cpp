@@ -13,9 +13,16 @@ const std::string kRevision = "C8.2";
 
 }  // namespace
 
-Shell::Shell(Context& context, ConfigurationFile& configFile, Navigator& navigator, Dump& dump,
-             Simulator& simulator, OptionsMenu& options)
-    : ctx_(context),
+Shell::Shell(Records& records, Screen& screen, Keyboard& keyboard, Tones& tones, EventPump& pump,
+             ErrorHandling& errors, PortReader& ports, ConfigurationFile& configFile,
+             Navigator& navigator, Dump& dump, Simulator& simulator, OptionsMenu& options)
+    : records_(records),
+      screen_(screen),
+      keyboard_(keyboard),
+      tones_(tones),
+      pump_(pump),
+      errors_(errors),
+      ports_(ports),
       configFile_(configFile),
       navigator_(navigator),
       dump_(dump),
@@ -37,8 +44,8 @@ int Shell::run() {
             } catch (const IoError& error) {
                 // A failure that no step guarded: the main program's handler
                 // has the last word, as for any other step.
-                ErrorHandling::UnitScope unit(ctx_.errors, Unit::main);
-                ctx_.errors.handle(error, 0);
+                ErrorHandling::UnitScope unit(errors_, Unit::main);
+                errors_.handle(error, 0);
             }
             next = Next::menu;
         } catch (const ToMainMenu&) {
@@ -61,11 +68,11 @@ void Shell::mainMenu() {
 
 void Shell::startUp() {
     resetState();
-    Screen& screen = ctx_.screen;
+    Screen& screen = screen_;
     screen.cls();
-    ctx_.records.shell.revision = kRevision;
-    ctx_.errors.setCloseAll([this] { closeAll(); });
-    ctx_.pump.setExitHandler([this] { exitProgram(); });
+    records_.shell.revision = kRevision;
+    errors_.setCloseAll([this] { closeAll(); });
+    pump_.setExitHandler([this] { exitProgram(); });
     titleScreen();
     configFile_.setDefaults();
     configFile_.loadConfiguration();
@@ -74,15 +81,15 @@ void Shell::startUp() {
 
 void Shell::resetState() {
     closeAll();
-    ctx_.records = Records{};
-    ctx_.pump.disableLogTimer();
-    ctx_.pump.disarmDataArrival();
-    ctx_.screen.resetViewport();
-    ctx_.screen.color(7, 0);
+    records_ = Records{};
+    pump_.disableLogTimer();
+    pump_.disarmDataArrival();
+    screen_.resetViewport();
+    screen_.color(7, 0);
 }
 
 void Shell::titleScreen() {
-    Screen& screen = ctx_.screen;
+    Screen& screen = screen_;
     screen.cls();
     screen.makeWind(2, 2, 22, 79, 2, 7, 0, 1, 0, "LORAN, SATNAV, AUTO PILOT");
     screen.makeWind(4, 5, 18, 75, 2, 7, 0, 1, 0, "GPS, COMPASS, RADAR");
@@ -94,18 +101,18 @@ void Shell::titleScreen() {
     screen.locate(10, 26);
     screen.print("    AND SIMULATOR       ", true);
     screen.locate(12, 26);
-    screen.print("    REVISION " + ctx_.records.shell.revision + "        ", true);
+    screen.print("    REVISION " + records_.shell.revision + "        ", true);
     screen.locate(15, 26);
     screen.color(23);
     screen.print(" PRESS ANY KEY TO START ", true);
     screen.color(7);
 
-    ctx_.tones.attentionTones();
-    ctx_.keyboard.waitKey();
+    tones_.attentionTones();
+    keyboard_.waitKey();
 }
 
 void Shell::dispatchStartUp() {
-    const double function = roundHalfEven(ctx_.records.config.startUpFunction);
+    const double function = roundHalfEven(records_.config.startUpFunction);
     if (function == 2) navigator_.navigate();
     if (function == 3) runDump();
     if (function == 4) simulator_.simulateDevice();
@@ -113,15 +120,15 @@ void Shell::dispatchStartUp() {
 }
 
 void Shell::menu() {
-    Screen& screen = ctx_.screen;
-    ctx_.pump.disableLogTimer();
+    Screen& screen = screen_;
+    pump_.disableLogTimer();
     screen.resetViewport();
     screen.cls();
     closeAll();
     configFile_.clearSessionState();
     screen.makeWind(2, 2, 22, 79, 2, 7, 0, 0, 0, "ORVEK: MAIN MENU");
     screen.makeWind(4, 8, 18, 50, 2, 7, 1, 1, 0, "NMEA 0183 DATA DISPLAY & SIMULATOR");
-    ctx_.tones.attentionTones();
+    tones_.attentionTones();
 
     static constexpr struct {
         int row;
@@ -136,15 +143,15 @@ void Shell::menu() {
         screen.print(line.text, true);
     }
 
-    ShellState& shell = ctx_.records.shell;
-    shell.menuKey = ctx_.keyboard.waitKey();
+    ShellState& shell = records_.shell;
+    shell.menuKey = keyboard_.waitKey();
     shell.menuChoice = static_cast<float>(keyDigit(shell.menuKey));
     if (shell.menuChoice == 1) runOptions();
     if (shell.menuChoice == 2) navigator_.navigate();
     if (shell.menuChoice == 3) runDump();
     if (shell.menuChoice == 4) simulator_.simulateDevice();
     if (shell.menuChoice == 5) exitProgram();
-    ctx_.tones.bell();
+    tones_.bell();
     mainMenu();
 }
 
@@ -159,24 +166,24 @@ void Shell::runOptions() {
 }
 
 void Shell::followErrorFlag() {
-    if (ctx_.records.nav.errorFlag == errorFlag::wantRestart) restartProgram();
+    if (records_.nav.errorFlag == errorFlag::wantRestart) restartProgram();
     mainMenu();
 }
 
 void Shell::exitProgram() {
     closeAll();
-    ctx_.screen.resetViewport();
-    ctx_.screen.cls();
-    ctx_.pump.present();
-    ctx_.tones.attentionTones();
+    screen_.resetViewport();
+    screen_.cls();
+    pump_.present();
+    tones_.attentionTones();
     throw EndProgram{0};
 }
 
 void Shell::closeAll() {
-    InputState& input = ctx_.records.input;
+    InputState& input = records_.input;
     input.dataFile.reset();
     input.captureFile.reset();
-    ctx_.input.closePorts();
+    ports_.closePorts();
 }
 
 }  // namespace orvek

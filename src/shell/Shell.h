@@ -2,18 +2,26 @@
 // Start-up, title screen, main menu and exit; the one place where the
 // program's jumps (ToMainMenu, Restart, EndProgram) are caught.
 #include "dump/Dump.h"
-#include "input/Context.h"
+#include "errors/ErrorHandling.h"
+#include "input/PortReader.h"
 #include "nav/Navigator.h"
 #include "options/ConfigurationFile.h"
 #include "options/OptionsMenu.h"
+#include "records/Records.h"
+#include "runtime/EventPump.h"
+#include "runtime/Tones.h"
+#include "screen/Keyboard.h"
+#include "screen/Screen.h"
 #include "simulate/Simulator.h"
 
 namespace orvek {
 
 class Shell {
   public:
-    Shell(Context& context, ConfigurationFile& configFile, Navigator& navigator, Dump& dump,
-          Simulator& simulator, OptionsMenu& options);
+    // All the records: a restart clears every one of them.
+    Shell(Records& records, Screen& screen, Keyboard& keyboard, Tones& tones, EventPump& pump,
+          ErrorHandling& errors, PortReader& ports, ConfigurationFile& configFile,
+          Navigator& navigator, Dump& dump, Simulator& simulator, OptionsMenu& options);
 
     // The top loop; returns the exit status.
     int run();
@@ -36,7 +44,13 @@ class Shell {
     [[noreturn]] void followErrorFlag();
     void resetState();
 
-    Context& ctx_;
+    Records& records_;
+    Screen& screen_;
+    Keyboard& keyboard_;
+    Tones& tones_;
+    EventPump& pump_;
+    ErrorHandling& errors_;
+    PortReader& ports_;
     ConfigurationFile& configFile_;
     Navigator& navigator_;
     Dump& dump_;

@@ -19,136 +19,110 @@ constexpr std::size_t kShownNameLimit = 12;
 
 }  // namespace
 
-struct Simulator::Impl {
-    explicit Impl(Context& context)
-        : ctx(context),
-          config(context.records.config),
-          nav(context.records.nav),
-          input(context.records.input),
-          texts(context.records.texts),
-          screen(context.screen) {}
+Simulator::Simulator(Configuration& config, NavData& nav, InputState& input, ScreenTexts& texts,
+                     Screen& screen, Keyboard& keyboard, Prompts& prompts, Sound& sound,
+                     SerialPorts& serial, ErrorHandling& errors, PortReader& ports,
+                     InputDialogs& dialogs, ReplayFile& replay)
+    : config_(config),
+      nav_(nav),
+      input_(input),
+      texts_(texts),
+      screen_(screen),
+      keyboard_(keyboard),
+      prompts_(prompts),
+      sound_(sound),
+      serial_(serial),
+      errors_(errors),
+      ports_(ports),
+      dialogs_(dialogs),
+      replay_(replay) {}
 
-    [[noreturn]] void simulateDevice();
-
-  private:
-    void askLoopCount();
-    void drawScreen();
-    void showLoopNumber();
-    // One pass through the file; false when the space bar ended the sending.
-    bool sendPass();
-    bool sendLine();
-    void send();
-
-    Context& ctx;
-    Configuration& config;
-    NavData& nav;
-    InputState& input;
-    ScreenTexts& texts;
-    Screen& screen;
-
-    double loopCount = 0;
-    double loopNumber = 0;
-};
-
-void Simulator::Impl::simulateDevice() {
-    input.simulating = 1;
-    config.redriveOn = 0;
-    texts.windowTitle = "SIMULATE";
-    ctx.input.promptInputFile();
+void Simulator::simulateDevice() {
+    input_.simulating = 1;
+    config_.redriveOn = 0;
+    texts_.windowTitle = "SIMULATE";
+    dialogs_.promptInputFile();
     askLoopCount();
     drawScreen();
-    ctx.input.openPorts(kSimulatorPortBlocks);
+    ports_.openPorts(kSimulatorPortBlocks);
 
     // Whole passes only: 2.5 makes two, a negative count none.
-    const double passes = std::floor(loopCount);
+    const double passes = std::floor(loopCount_);
     for (double passNumber = 1; passNumber <= passes; ++passNumber) {
         if (!sendPass()) break;
-        ++loopNumber;
-        screen.viewport(1, 5);
+        ++loopNumber_;
+        screen_.viewport(1, 5);
         showLoopNumber();
     }
 
-    screen.resetViewport();
-    input.simulating = 0;
-    texts.statusLineText = text::simulateEnded;
-    ctx.prompts.messageWaitEnter();
+    screen_.resetViewport();
+    input_.simulating = 0;
+    texts_.statusLineText = text::simulateEnded;
+    prompts_.messageWaitEnter();
     throw ToMainMenu{};
 }
 
-void Simulator::Impl::askLoopCount() {
-    texts.promptText = "";
-    ctx.prompts.openPromptWindow();
-    screen.locate(5, 5);
-    loopCount = ctx.keyboard.inputNumber("ENTER NUMBER OF LOOPS TO USE:  <ENTER>  ", false, true);
-    if (loopCount == 0) loopCount = 1;
-    screen.cls();
+void Simulator::askLoopCount() {
+    texts_.promptText = "";
+    prompts_.openPromptWindow();
+    screen_.locate(5, 5);
+    loopCount_ = keyboard_.inputNumber("ENTER NUMBER OF LOOPS TO USE:  <ENTER>  ", false, true);
+    if (loopCount_ == 0) loopCount_ = 1;
+    screen_.cls();
 }
 
-void Simulator::Impl::drawScreen() {
-    screen.makeWind(2, 2, 3, 79, 1, 7, 1, 1, 0, "ORVEK: SIMULATE NMEA DEVICE");
-    screen.makeWind(24, 2, 24, 79, 2, 7, 0, 0, 0, "");
-    loopNumber = 1;
-    screen.locate(3, 5);
-    if (input.inputFileName.size() < kShownNameLimit)
-        screen.print("INPUT FILE BEING SENT IS: " + input.inputFileName);
+void Simulator::drawScreen() {
+    screen_.makeWind(2, 2, 3, 79, 1, 7, 1, 1, 0, "ORVEK: SIMULATE NMEA DEVICE");
+    screen_.makeWind(24, 2, 24, 79, 2, 7, 0, 0, 0, "");
+    loopNumber_ = 1;
+    screen_.locate(3, 5);
+    if (input_.inputFileName.size() < kShownNameLimit)
+        screen_.print("INPUT FILE BEING SENT IS: " + input_.inputFileName);
     showLoopNumber();
-    texts.statusLineText = text::spaceBarToMenu;
-    ctx.prompts.showStatusLine();
+    texts_.statusLineText = text::spaceBarToMenu;
+    prompts_.showStatusLine();
 }
 
-void Simulator::Impl::showLoopNumber() {
-    screen.locate(3, 50);
-    screen.print("LOOP # ");
-    screen.printNumber(loopNumber, true);
+void Simulator::showLoopNumber() {
+    screen_.locate(3, 50);
+    screen_.print("LOOP # ");
+    screen_.printNumber(loopNumber_, true);
 }
 
-bool Simulator::Impl::sendPass() {
-    input.dataFile.reset();
-    ctx.platform.sound().tone(1500, 2);
-    ctx.errors.guarded(kBlockFileOpen, [&] {
-        input.dataFile = ctx.platform.files().open(input.inputFileName, FileMode::read);
-    });
-    screen.viewport(5, 22);
-    screen.locate(22, 1);
-    if (!input.dataFile) return true;
+bool Simulator::sendPass() {
+    sound_.tone(1500, 2);
+    replay_.open(input_.inputFileName, kBlockFileOpen);
+    screen_.viewport(5, 22);
+    screen_.locate(22, 1);
+    if (!input_.dataFile) return true;
     do {
         if (!sendLine()) return false;
-    } while (!ctx.input.dataFileAtEnd(kBlockFileRead));
+    } while (!replay_.dataFileAtEnd(kBlockFileRead));
     return true;
 }
 
 // Reads, corrects, shows and sends one line, then waits; false on the space
 // bar.
-bool Simulator::Impl::sendLine() {
-    // The reader leaves the sentence alone at the end of the file; starting
-    // empty tells "nothing left" (it never delivers an empty line) from a
-    // line, so a file ending in empty lines does not resend its last line.
-    nav.currentSentence.clear();
-    ctx.input.readFileSentence();
-    if (!nav.currentSentence.empty()) send();
+bool Simulator::sendLine() {
+    // Nothing is sent when the file ends in empty lines, so its last line
+    // does not go out twice.
+    if (replay_.readFileSentence()) send();
     // Also after nothing was sent: an empty file must not run its passes
     // unpaced and deaf to the space bar.
-    input.keyPressed = ctx.keyboard.pollKey();
-    if (input.keyPressed == key::space) return false;
-    ctx.input.replayDelay();
+    input_.keyPressed = keyboard_.pollKey();
+    if (input_.keyPressed == key::space) return false;
+    replay_.replayDelay();
     return true;
 }
 
-void Simulator::Impl::send() {
-    appendChecksum(nav.currentSentence);
-    screen.print(nav.currentSentence, true);
+void Simulator::send() {
+    appendChecksum(nav_.currentSentence);
+    screen_.print(nav_.currentSentence, true);
     // The line end of a sentence goes out in front of the next one.
-    nav.currentSentence = text::crLf + nav.currentSentence;
-    if (input.portStream != 0)
-        ctx.errors.guarded(kBlockSend, [&] {
-            ctx.platform.serial().write(input.portStream, nav.currentSentence);
-        });
-}
-
-Simulator::Simulator(Context& context) : impl_(std::make_unique<Impl>(context)) {}
-Simulator::~Simulator() = default;
-void Simulator::simulateDevice() {
-    impl_->simulateDevice();
+    nav_.currentSentence = text::crLf + nav_.currentSentence;
+    if (input_.portStream != 0)
+        errors_.guarded(kBlockSend,
+                        [&] { serial_.write(input_.portStream, nav_.currentSentence); });
 }
 
 }  // namespace orvek

@@ -32,7 +32,7 @@ struct Decoding {
     orvek::Tones tones{sound};
     orvek::EventPump pump{platform, screen.grid(), records.input};
     orvek::Keyboard keyboard{pump, screen};
-    orvek::ErrorHandling errors{screen, keyboard, tones, records};
+    orvek::ErrorHandling errors{screen, keyboard, tones, records.nav};
     orvek::Decoder decoder{records.nav, records.config, errors};
 };
 

@@ -38,7 +38,7 @@ TEST(ConfigStartUp, ColourBeyondSixteenBitsFailsOnEveryStart) {
         EXPECT_EQ(at(w, 16, 10, 37), "UNKNOWN ERROR  PRESS ENTER TO RESTART");
         EXPECT_EQ(w.countTones(0), starts) << "one beep per error screen";
         EXPECT_EQ(w.countTones(1000), starts) << "the title before each";
-        EXPECT_EQ(w.config().configFileBusy, 0);
+        EXPECT_FALSE(w.parts().errors.configFileBusy());
     }
 }
 

@@ -41,7 +41,7 @@ TEST_P(ReplayFile, DeliversItsLinesAtTheReplaySpeed) {
 
     Delivered got;
     while (!input.dataFile->atEnd()) {
-        ASSERT_EQ(w.runStep([&] { w.parts().input.readFileSentence(); }), "returned");
+        ASSERT_EQ(w.runStep([&] { w.parts().replay.readFileSentence(); }), "returned");
         got.emplace_back(w.nav().currentSentence, w.platform.now() - t0);
     }
     EXPECT_EQ(got, GetParam().expected);
@@ -87,7 +87,7 @@ TEST(ReplayFile, AFailedReadDeliversAnEmptyLine) {
     w.config().replaySpeed = 0.5;
     const double t0 = w.platform.now();
     auto read = [&] {
-        EXPECT_EQ(w.runStep([&] { w.parts().input.readFileSentence(); }), "returned");
+        EXPECT_EQ(w.runStep([&] { w.parts().replay.readFileSentence(); }), "returned");
         return std::make_pair(w.nav().currentSentence, w.platform.now() - t0);
     };
 
@@ -102,7 +102,7 @@ TEST(ReplayDelay, SpansMidnight) {
     test::World w(24 * 3600.0 - 0.25);
     w.config().replaySpeed = 0.5;
     const double t0 = w.platform.now();
-    w.parts().input.replayDelay();
+    w.parts().replay.replayDelay();
     EXPECT_DOUBLE_EQ(w.platform.now() - t0, 0.5);
     EXPECT_EQ(w.platform.clock().timeOfDay(), "00:00:00");
 }
@@ -129,7 +129,7 @@ TEST_P(InputFilePrompt, TakesTheNameAndOpensTheFile) {
     w.records().texts.windowTitle = "REPLAY";
     // The second Enter answers an error message, if one comes.
     w.platform.typeText(GetParam().typed + "\r\r");
-    EXPECT_EQ(w.runStep([&] { w.parts().input.promptInputFile(); }), GetParam().outcome);
+    EXPECT_EQ(w.runStep([&] { w.parts().dialogs.promptInputFile(); }), GetParam().outcome);
     EXPECT_EQ(w.records().input.inputFileName, GetParam().fileName);
     EXPECT_EQ(w.records().input.dataFile != nullptr, GetParam().opened);
     if (GetParam().outcome == std::string("returned")) {

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "input/SentenceFilter.h"
 #include "support/World.h"
 
 namespace orvek {
@@ -21,7 +22,7 @@ struct PortWorld : test::World {
         config().colorDisplay = 1;
         input().openPorts();
     }
-    InputSources& input() { return parts().input; }
+    PortReader& input() { return parts().ports; }
     std::string read() {
         return runStep([&] { input().readPortSentence(); });
     }
@@ -253,7 +254,7 @@ TEST_P(OpenPorts, OpensWhatTheModeNeeds) {
     w.config().comOpenString = com2OpenString;
     w.config().redriveOn = GetParam().redrive;
     w.records().input.simulating = GetParam().simulating;
-    w.parts().input.openPorts();
+    w.parts().ports.openPorts();
     std::vector<std::pair<std::string, PortDirection>> opened;
     for (const auto& o : w.platform.portOpenings()) opened.emplace_back(o.settings, o.direction);
     EXPECT_EQ(opened, GetParam().opened);
@@ -292,11 +293,11 @@ TEST_P(WaitForData, EndsWhenAWatchedPortHasData) {
     test::World w;
     w.config().comOpenString = GetParam().settings;
     w.config().redriveOn = GetParam().redrive;
-    w.parts().input.openPorts();
+    w.parts().ports.openPorts();
     const double t0 = w.platform.now();
     w.platform.typeKey("x", t0 + 1);
     w.platform.feedSerial(GetParam().dataPort, "$GPGGA,1\r\n", t0 + 2);
-    EXPECT_EQ(w.runStep([&] { w.parts().input.waitForData(); }), GetParam().outcome);
+    EXPECT_EQ(w.runStep([&] { w.parts().waiting.waitForData(); }), GetParam().outcome);
     EXPECT_EQ(w.records().input.dataArrived, 0);
     if (GetParam().outcome == std::string("returned")) {
         EXPECT_EQ(w.row(20).find_first_not_of(' '), std::string::npos) << "screen cleared";
@@ -314,9 +315,9 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(WaitForData, SpaceBarLeavesForTheMenu) {
     test::World w;
     w.config().comOpenString = com1OpenString;
-    w.parts().input.openPorts();
+    w.parts().ports.openPorts();
     w.platform.typeKey(key::space, w.platform.now() + 4);
-    EXPECT_EQ(w.runStep([&] { w.parts().input.waitForData(); }), "main menu");
+    EXPECT_EQ(w.runStep([&] { w.parts().waiting.waitForData(); }), "main menu");
     EXPECT_EQ(w.row(17).substr(0, 3), "\xC9\xCD\xCD");
     EXPECT_NE(w.row(17).find("[ORVEK]"), std::string::npos);
     EXPECT_EQ(w.row(20).substr(9, 48), "WAITING FOR DATA ON COM PORT,  SPACE BAR TO END ");

@@ -81,6 +81,22 @@ TEST_F(OptionsTest, AfterANegativeSelectionOptionsWithoutFilesGoOn) {
     EXPECT_EQ(options("\r"), "returned");
 }
 
+TEST(Options, AfterANegativeSelectionTheNextFileStepEndsTheOptionsScreen) {
+    // The restart is still wanted: the first file step of the next option
+    // ends the screen, and a save leaves ORVEK.CFG as it was.
+    for (const char* option : {"7\r\r", "13\r", "14\r"}) {
+        SCOPED_TRACE(option);
+        test::World world;
+        world.parts().configFile.setDefaults();
+        world.parts().screen.resetViewport();
+        world.platform.writeFile("ORVEK.CFG", "OLD\r\n");
+        world.platform.typeText(std::string("-3\r\r") + option);
+        EXPECT_EQ(world.runStep([&] { world.parts().options.optionsMenu(); }), "returned");
+        EXPECT_EQ(world.nav().errorFlag, errorFlag::wantRestart);
+        EXPECT_EQ(world.platform.readFile("ORVEK.CFG"), "OLD\r\n");
+    }
+}
+
 TEST_F(OptionsTest, NavigationSource) {
     options(
         "1\r"
@@ -404,7 +420,7 @@ TEST_F(OptionsTest, SaveIsRetriedAfterEnter) {
               "returned");
     EXPECT_NE(w.platform.readFile("ORVEK.CFG").find("\"SEA WOLF\""), std::string::npos);
     EXPECT_EQ(w.nav().errorFlag, 0);
-    EXPECT_EQ(w.config().configFileBusy, 0);
+    EXPECT_FALSE(w.parts().errors.configFileBusy());
 }
 
 TEST_F(OptionsTest, RetrieveWithoutAFileEndsTheOptionsScreen) {
@@ -413,7 +429,7 @@ TEST_F(OptionsTest, RetrieveWithoutAFileEndsTheOptionsScreen) {
               "returned");  // the Enter answers the message
     EXPECT_EQ(w.nav().errorFlag, errorFlag::wantMenu);
     EXPECT_EQ(w.row(10).substr(9, 28), "CONFIGURATION FILE NOT FOUND");
-    EXPECT_EQ(w.config().configFileBusy, 0);
+    EXPECT_FALSE(w.parts().errors.configFileBusy());
 }
 
 }  // namespace

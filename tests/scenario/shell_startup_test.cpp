@@ -102,7 +102,7 @@ TEST(ShellStartUp, MissingConfigurationIsReportedThenTheMenuFollows) {
     // The defaults stand, uncorrected.
     EXPECT_EQ(atMenu.w().config().gpsSource, 1);
     EXPECT_EQ(atMenu.w().config().replaySpeed, 0);
-    EXPECT_EQ(atMenu.w().config().configFileBusy, 0);
+    EXPECT_FALSE(atMenu.w().parts().errors.configFileBusy());
 }
 
 TEST(ShellStartUp, F10AtTheTitleEndsWithoutReadingTheConfiguration) {

@@ -41,7 +41,7 @@ Loaded runConfigStep(test::World& w, Step&& step) {
     l.outcome = w.runStep(step);
     l.row10 = w.row(10).substr(9);
     l.row12 = w.row(12).substr(9);
-    EXPECT_EQ(w.config().configFileBusy, 0) << "busy flag left set";
+    EXPECT_FALSE(w.parts().errors.configFileBusy()) << "busy flag left set";
     return l;
 }
 
@@ -286,7 +286,7 @@ TEST(ConfigurationFile, WriteProtectedSaveAsksToFixAndTriesAgain) {
             EXPECT_EQ(w.row(3).substr(4, 15), "OPTIONS SHOWING");
             EXPECT_EQ(w.row(10).substr(9, 34), std::string(34, ' '));
             EXPECT_EQ(w.nav().errorFlag, 0);
-            EXPECT_EQ(w.config().configFileBusy, 0);
+            EXPECT_FALSE(w.parts().errors.configFileBusy());
             EXPECT_EQ(w.platform.readFile("ORVEK.CFG"), kDefaultLine);
         }
     }
@@ -310,7 +310,6 @@ TEST(ConfigurationFile, ClearSessionStateEmptiesPerRunValuesOnly) {
     r.navState.previousWaypointId = "OLD";
     r.navState.waypointText = "OLD BUOY";
     r.navState.logComment = "HELLO";
-    r.navState.waypointLookupActive = 1;
     r.navState.logFileName = "ORVEK.LOG";
     r.config.vesselName = "SEA DOG";
     w.parts().configFile.clearSessionState();
@@ -327,7 +326,6 @@ TEST(ConfigurationFile, ClearSessionStateEmptiesPerRunValuesOnly) {
     EXPECT_EQ(r.navState.previousWaypointId, "");
     EXPECT_EQ(r.navState.waypointText, "");
     EXPECT_EQ(r.navState.logComment, "");
-    EXPECT_EQ(r.navState.waypointLookupActive, 0);
     // Kept until a sentence or the operator changes them.
     EXPECT_EQ(r.nav.timeDifference1, "12345.6");
     EXPECT_EQ(r.nav.velocityMadeGood, "5.5");

@@ -1,6 +1,8 @@
 // The four units' reactions to each error code, and the message forms.
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "support/World.h"
 
 namespace orvek {
@@ -50,7 +52,8 @@ TEST(ErrorHandling, ReactionsByUnitAndCode) {
         SCOPED_TRACE(testing::Message() << "unit " << int(c.unit) << " code " << c.code);
         test::World w;
         auto& errors = w.parts().errors;
-        w.config().configFileBusy = c.configBusy;
+        std::optional<ErrorHandling::ConfigFileSteps> busy;
+        if (c.configBusy) busy.emplace(errors, 8000);
         w.nav().currentSentence = "$GPGLL,1";
         w.parts().screen.print("BEFORE");
         w.platform.typeKey(key::enter);
@@ -67,7 +70,7 @@ TEST(ErrorHandling, ReactionsByUnitAndCode) {
         EXPECT_EQ(w.platform.row(13).substr(9, c.row13.size()), c.row13);
         EXPECT_EQ(w.nav().errorFlag, c.errorFlag);
         if (c.outcome != "retry") {
-            EXPECT_EQ(w.config().configFileBusy, 0);
+            EXPECT_FALSE(w.parts().errors.configFileBusy());
         }
         const bool dropped = c.unit == Unit::decoder && c.code != 68;
         EXPECT_EQ(w.nav().currentSentence.empty(), dropped);
@@ -81,6 +84,54 @@ TEST(ErrorHandling, ReactionsByUnitAndCode) {
 
 namespace orvek {
 namespace {
+
+TEST(ErrorHandling, AGuardedStepSaysWhatBecameOfIt) {
+    struct Case {
+        Unit unit;
+        int code;  // 0: the step succeeds
+        StepResult result;
+        int runs;
+    };
+    const Case cases[] = {
+        {Unit::main, 0, StepResult::done, 1},      {Unit::main, 57, StepResult::skipped, 1},
+        {Unit::main, 70, StepResult::done, 2},  // retried after Enter, then it succeeds
+        {Unit::dump, 57, StepResult::skipped, 1},  {Unit::dump, 53, StepResult::leave, 1},
+        {Unit::dump, 68, StepResult::leave, 1},    {Unit::options, 61, StepResult::leave, 1},
+        {Unit::options, 99, StepResult::leave, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "unit " << int(c.unit) << " code " << c.code);
+        test::World w;
+        w.platform.typeKey(key::enter);
+        ErrorHandling& errors = w.parts().errors;
+        ErrorHandling::UnitScope scope(errors, c.unit);
+        int runs = 0;
+        EXPECT_EQ(errors.guarded(100,
+                                 [&] {
+                                     if (++runs == 1 && c.code != 0) throw IoError{c.code, "X"};
+                                 }),
+                  c.result);
+        EXPECT_EQ(runs, c.runs);
+        // Once the unit was asked to end, its later steps say so as well.
+        EXPECT_EQ(errors.guarded(100, [] {}) == StepResult::leave, c.result == StepResult::leave);
+    }
+}
+
+TEST(ErrorHandling, TheLeaveRequestEndsWithItsUnit) {
+    test::World w;
+    w.platform.typeKey(key::enter);
+    ErrorHandling& errors = w.parts().errors;
+    {
+        ErrorHandling::UnitScope dump(errors, Unit::dump);
+        EXPECT_EQ(errors.guarded(100,
+                                 [] {
+                                     throw IoError{code::fileNotFound, "X"};
+                                 }),
+                  StepResult::leave);
+    }
+    ErrorHandling::UnitScope options(errors, Unit::options);
+    EXPECT_EQ(errors.guarded(100, [] {}), StepResult::done);
+}
 
 TEST(ErrorHandling, RetryFormRestoresTheScreenAndKeepsTheViewport) {
     test::World w;
@@ -114,15 +165,14 @@ TEST(ErrorHandling, GeneralScreenShowsCodeBlockAndDevice) {
 TEST(ErrorHandling, WaypointFileFailuresAreHandedToTheLookup) {
     for (int code : {52, 53, 62, 64, 71, 72}) {
         test::World w;
-        w.records().navState.waypointLookupActive = 1;
+        ErrorHandling::WaypointHandOver handOver(w.parts().errors, 4100);
         bool ran = false;
-        const bool done = w.parts().errors.guarded(4100, [&] {
+        const int handedOver = handOver.guarded([&] {
             ran = true;
             throw IoError{code, "WAYPOINT.CFG"};
         });
         EXPECT_TRUE(ran);
-        EXPECT_FALSE(done) << code;
-        EXPECT_EQ(w.records().navState.waypointErrorCode, code);
+        EXPECT_EQ(handedOver, code);
         EXPECT_EQ(w.countTones(0), 0) << "nothing is shown";
     }
 }

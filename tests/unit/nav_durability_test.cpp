@@ -62,25 +62,6 @@ class NotingFiles : public FileSystem {
     const test::World& world_;
 };
 
-// The simulated machine with those files.
-class PlatformWithFiles : public Platform {
-  public:
-    PlatformWithFiles(Platform& inner, FileSystem& files) : inner_(inner), files_(files) {}
-    Terminal& terminal() override { return inner_.terminal(); }
-    SerialPorts& serial() override { return inner_.serial(); }
-    FileSystem& files() override { return files_; }
-    Clock& clock() override { return inner_.clock(); }
-    Sound& sound() override { return inner_.sound(); }
-    void waitForActivity(std::optional<double> deadline) override {
-        inner_.waitForActivity(deadline);
-    }
-    bool terminationRequested() override { return inner_.terminationRequested(); }
-
-  private:
-    Platform& inner_;
-    FileSystem& files_;
-};
-
 // Every write of the file is followed by a sync before it is closed.
 void expectSyncedBeforeClose(const std::vector<std::string>& events) {
     ASSERT_FALSE(events.empty());
@@ -100,12 +81,11 @@ void expectSyncedBeforeClose(const std::vector<std::string>& events) {
 TEST(Durability, LogHeaderAndRecordsAreSyncedBeforeTheFileCloses) {
     test::World w;
     NotingFiles files(w.platform.files(), w);
-    PlatformWithFiles machine(w.platform, files);
-    // The program's parts, on the noting machine.
+    // The program's parts, on the noting files.
     Orvek::Parts& p = w.parts();
-    Context context{p.records, machine, p.pump,   p.screen,  p.keyboard,
-                    p.prompts, p.tones, p.errors, p.decoder, p.input};
-    LogFile log(context);
+    Records& r = p.records;
+    LogFile log(r.nav, r.navState, r.config, r.texts, p.screen, p.keyboard, p.prompts, p.tones,
+                files, w.platform.clock(), p.errors, p.dialogs);
 
     w.platform.typeText("VOYAGE.LOG\rN\r");
     log.setUpLogFile();
@@ -126,7 +106,9 @@ TEST(Durability, AnAddedWaypointIsSyncedBeforeTheFileCloses) {
     NotingFiles files(w.platform.files(), w);
     w.config().waypointFileName = "WAYPOINT.CFG";
     w.platform.writeFile("WAYPOINT.CFG", "AN01 ANNAPOLIS\r\n");
-    WaypointFile waypoints(w.records(), files, w.platform.clock(), w.parts().errors);
+    Records& r = w.records();
+    WaypointFile waypoints(r.nav, r.navState, r.config, files, w.platform.clock(),
+                           w.parts().errors);
     w.nav().waypointId = "HP04";
     waypoints.lookUpWaypoint();
     EXPECT_EQ(w.records().navState.waypointText, "WAYPOINT NOT FOUND, ADDED");

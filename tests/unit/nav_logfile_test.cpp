@@ -92,7 +92,7 @@ TEST(LogRecordText, AnItemThatCannotReachItsColumnStartsThereOnTheNextLine) {
 }
 
 struct LogWorld : test::World {
-    LogFile log{parts().context};
+    LogFile& log = parts().log;
     NavState& st() { return records().navState; }
     std::string setUp(const std::string& typed) {
         platform.typeText(typed);

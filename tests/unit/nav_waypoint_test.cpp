@@ -20,14 +20,14 @@ struct WaypointWorld : test::World {
         nav().longitude = "07628.10";
         nav().longitudeHemisphere = "W";
     }
-    WaypointFile waypoints{records(), platform.files(), platform.clock(), parts().errors};
+    WaypointFile waypoints{records().nav,    records().navState, records().config,
+                           platform.files(), platform.clock(),   parts().errors};
     NavState& st() { return records().navState; }
     std::string lookUp(const std::string& id) {
         nav().waypointId = id;
         const std::string outcome = runStep([&] { waypoints.lookUpWaypoint(); });
         EXPECT_EQ(outcome, "returned") << id;
-        EXPECT_EQ(st().waypointLookupActive, 0);
-        EXPECT_EQ(st().waypointErrorCode, 0);
+        EXPECT_FALSE(parts().errors.waypointLookupActive());
         return st().waypointText;
     }
 };
@@ -150,7 +150,7 @@ TEST(LookUpWaypoint, OtherErrorsAreReportedAsUsualAndLeaveTheLookupClosed) {
     w.nav().waypointId = "AN01";
     EXPECT_EQ(w.runStep([&] { w.waypoints.lookUpWaypoint(); }), "main menu");
     EXPECT_TRUE(w.screenHas("PATH NOT FOUND"));
-    EXPECT_EQ(w.st().waypointLookupActive, 0);
+    EXPECT_FALSE(w.parts().errors.waypointLookupActive());
 }
 
 TEST(LookUpWaypoint, AfterALookupFileErrorsAreNoLongerHandedOver) {
