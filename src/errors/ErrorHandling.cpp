@@ -104,8 +104,9 @@ const char* const kGeneralPrompt = "UNKNOWN ERROR  PRESS ENTER TO RESTART";
 
 }  // namespace
 
-ErrorHandling::ErrorHandling(Screen& screen, Keyboard& keyboard, Tones& tones, NavData& nav)
-    : screen_(screen), keyboard_(keyboard), tones_(tones), nav_(nav) {}
+ErrorHandling::ErrorHandling(Screen& screen, Keyboard& keyboard, Tones& tones, NavData& nav,
+                             FailedDevice& failedDevice)
+    : screen_(screen), keyboard_(keyboard), tones_(tones), nav_(nav), failedDevice_(failedDevice) {}
 
 std::string ErrorHandling::messageFor(const IoError& error, bool& beep) const {
     const bool configForm = configFileBusy_ && (unit_ == Unit::main || unit_ == Unit::options);
@@ -146,7 +147,7 @@ void ErrorHandling::showGeneralError(const IoError& error, int block) {
     screen_.locate(12, 10);
     screen_.print("ERROR MODULE #= " + numberText(block));
     screen_.locate(14, 10);
-    screen_.print("ERROR DEVICE= " + error.device);
+    screen_.print("ERROR DEVICE= " + failedDevice_.name());
     screen_.locate(16, 10);
     screen_.print(kGeneralPrompt);
     keyboard_.inputLine();
@@ -157,6 +158,7 @@ void ErrorHandling::closeAllFiles() {
 }
 
 ErrorHandling::Outcome ErrorHandling::handle(const IoError& error, int block) {
+    failedDevice_.report(error);
     NavData& nav = nav_;
     // A reaction that leaves the step also ends any step on ORVEK.CFG.
     auto configStepLeft = [&] { configFileBusy_ = false; };

@@ -22,7 +22,8 @@ enum class StepResult { done, skipped, leave };
 
 class ErrorHandling {
   public:
-    ErrorHandling(Screen& screen, Keyboard& keyboard, Tones& tones, NavData& nav);
+    ErrorHandling(Screen& screen, Keyboard& keyboard, Tones& tones, NavData& nav,
+                  FailedDevice& failedDevice);
 
     // Closes every file and port (set by the shell); the general error
     // screen and code 68 run it before their message.
@@ -148,6 +149,7 @@ class ErrorHandling {
     Keyboard& keyboard_;
     Tones& tones_;
     NavData& nav_;
+    FailedDevice& failedDevice_;
     std::function<void()> closeAll_;
     Unit unit_ = Unit::main;
     bool leaveWanted_ = false;

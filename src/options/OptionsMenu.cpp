@@ -35,11 +35,12 @@ constexpr std::size_t kListingColumn = 16;
 }  // namespace
 
 struct OptionsMenu::Impl {
-    Impl(Configuration& config, ScreenTexts& texts, Screen& screen, Keyboard& keyboard,
-         Prompts& prompts, Tones& tones, FileSystem& files, ErrorHandling& errors,
-         ConfigurationFile& configFile)
+    Impl(Configuration& config, ScreenTexts& texts, SettingsTexts& shown, Screen& screen,
+         Keyboard& keyboard, Prompts& prompts, Tones& tones, FileSystem& files,
+         ErrorHandling& errors, ConfigurationFile& configFile)
         : config(config),
           texts(texts),
+          shown(shown),
           screen(screen),
           keyboard(keyboard),
           prompts(prompts),
@@ -85,6 +86,7 @@ struct OptionsMenu::Impl {
 
     Configuration& config;
     ScreenTexts& texts;
+    SettingsTexts& shown;
     Screen& screen;
     Keyboard& keyboard;
     Prompts& prompts;
@@ -94,10 +96,6 @@ struct OptionsMenu::Impl {
     ConfigurationFile& configFile;
 
     std::string selectionText;
-    std::string sourceText;
-    std::string redriveText;
-    std::string startUpText;
-    std::string latLonText;
 };
 
 void OptionsMenu::Impl::optionsMenu() {
@@ -388,9 +386,9 @@ void OptionsMenu::Impl::currentSettings() {
     screen.makeWind(2, 4, 24, 68, 2, 7, 1, 1, 0, "ORVEK: CURRENT SETTINGS");
     screen.color(7, 1);
 
-    if (config.loranSource == 1) sourceText = "LORAN";
-    if (config.gpsSource == 1) sourceText = "GPS";
-    settingsLine(2, "CURRENT NAVIGATION & REPLAY INPUT SOURCE IS: " + sourceText);
+    if (config.loranSource == 1) shown.sourceText = "LORAN";
+    if (config.gpsSource == 1) shown.sourceText = "GPS";
+    settingsLine(2, "CURRENT NAVIGATION & REPLAY INPUT SOURCE IS: " + shown.sourceText);
 
     screen.locate(4, 5);
     screen.print("CURRENT COMM PORT FOR INPUT IS: ");
@@ -409,17 +407,17 @@ void OptionsMenu::Impl::currentSettings() {
     screen.print("SEC PER UPDATE", true);
 
     settingsLine(10, "CURRENT REPLAY OPTION IS: " + config.replayOnText);
-    if (config.redriveOn == 1) redriveText = "ON";
-    if (config.redriveOn == 0) redriveText = "OFF";
-    settingsLine(12, "CURRENT REDRIVE OPTION IS: " + redriveText);
+    if (config.redriveOn == 1) shown.redriveText = "ON";
+    if (config.redriveOn == 0) shown.redriveText = "OFF";
+    settingsLine(12, "CURRENT REDRIVE OPTION IS: " + shown.redriveText);
     settingsLine(14, "CURRENT WAYPOINT FILE: " + config.waypointFileName);
 
     for (int f = 1; f <= 4; ++f)
-        if (config.startUpFunction == f) startUpText = kStartUpTexts[f - 1];
-    settingsLine(16, "CURRENT START-UP FUNCTIONS IS: " + startUpText);
-    if (config.latLonFormat == 1) latLonText = "N/S E/W";
-    if (config.latLonFormat == 2) latLonText = "+ -";
-    settingsLine(18, "CURRENT LAT/LON FORMAT IS: " + latLonText);
+        if (config.startUpFunction == f) shown.startUpText = kStartUpTexts[f - 1];
+    settingsLine(16, "CURRENT START-UP FUNCTIONS IS: " + shown.startUpText);
+    if (config.latLonFormat == 1) shown.latLonText = "N/S E/W";
+    if (config.latLonFormat == 2) shown.latLonText = "+ -";
+    settingsLine(18, "CURRENT LAT/LON FORMAT IS: " + shown.latLonText);
 
     screen.locate(20, 5);
     screen.print("CURRENT COLORS FOR NAV: ");
@@ -432,11 +430,11 @@ void OptionsMenu::Impl::currentSettings() {
     keyboard.waitKey();
 }
 
-OptionsMenu::OptionsMenu(Configuration& config, ScreenTexts& texts, Screen& screen,
-                         Keyboard& keyboard, Prompts& prompts, Tones& tones, FileSystem& files,
-                         ErrorHandling& errors, ConfigurationFile& configFile)
-    : impl_(std::make_unique<Impl>(config, texts, screen, keyboard, prompts, tones, files, errors,
-                                   configFile)) {}
+OptionsMenu::OptionsMenu(Configuration& config, ScreenTexts& texts, SettingsTexts& shown,
+                         Screen& screen, Keyboard& keyboard, Prompts& prompts, Tones& tones,
+                         FileSystem& files, ErrorHandling& errors, ConfigurationFile& configFile)
+    : impl_(std::make_unique<Impl>(config, texts, shown, screen, keyboard, prompts, tones, files,
+                                   errors, configFile)) {}
 OptionsMenu::~OptionsMenu() = default;
 void OptionsMenu::optionsMenu() {
     impl_->optionsMenu();

@@ -7,6 +7,7 @@
 #include "platform/FileSystem.h"
 #include "records/Configuration.h"
 #include "records/ScreenTexts.h"
+#include "records/SettingsTexts.h"
 #include "runtime/Tones.h"
 #include "screen/Keyboard.h"
 #include "screen/Prompts.h"
@@ -16,9 +17,9 @@ namespace orvek {
 
 class OptionsMenu {
 public:
-    OptionsMenu(Configuration& config, ScreenTexts& texts, Screen& screen, Keyboard& keyboard,
-                Prompts& prompts, Tones& tones, FileSystem& files, ErrorHandling& errors,
-                ConfigurationFile& configFile);
+    OptionsMenu(Configuration& config, ScreenTexts& texts, SettingsTexts& shown, Screen& screen,
+                Keyboard& keyboard, Prompts& prompts, Tones& tones, FileSystem& files,
+                ErrorHandling& errors, ConfigurationFile& configFile);
     ~OptionsMenu();
     // Returns; the caller then tests errorFlag (6 restart, else main menu).
     void optionsMenu();

@@ -67,4 +67,19 @@ int errorCodeFromErrno(int err, const std::string& path) {
     }
 }
 
+bool isDeviceFailure(int code) {
+    switch (code) {
+        case code::deviceIoError:
+        case code::diskFull:
+        case code::deviceUnavailable:
+        case code::receiveOverrun:
+        case code::writeProtected:
+        case code::diskNotReady:
+        case code::diskMediaError:
+            return true;
+        default:
+            return false;
+    }
+}
+
 }  // namespace orvek

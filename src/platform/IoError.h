@@ -25,6 +25,25 @@ struct IoError {
     std::string device;  // the failing file or port, as the operator named it
 };
 
+// Whether the code reports a failing device (a port, a disk) rather than a
+// bad name or a condition of the program.
+bool isDeviceFailure(int code);
+
+// The device of the most recent device failure, as the platform reported
+// it; kept until a restart clears it, so that a later error screen still
+// names it.
+class FailedDevice {
+  public:
+    void report(const IoError& error) {
+        if (isDeviceFailure(error.code) && !error.device.empty()) name_ = error.device;
+    }
+    const std::string& name() const { return name_; }
+    void clear() { name_.clear(); }
+
+  private:
+    std::string name_;
+};
+
 // The one table from errno to the program's codes. `path` decides between
 // "file not found" and "path not found" for ENOENT.
 int errorCodeFromErrno(int err, const std::string& path = {});

@@ -3,6 +3,7 @@
 
 #include "platform/Clock.h"
 #include "platform/FileSystem.h"
+#include "platform/IoError.h"
 #include "platform/SerialPorts.h"
 #include "platform/Sound.h"
 #include "platform/Terminal.h"
@@ -25,6 +26,11 @@ class Platform {
     virtual void waitForActivity(std::optional<double> deadline) = 0;
     // SIGTERM or SIGHUP arrived: the program is to end as on F10.
     virtual bool terminationRequested() = 0;
+
+    FailedDevice& failedDevice() { return failedDevice_; }
+
+  private:
+    FailedDevice failedDevice_;
 };
 
 }  // namespace orvek

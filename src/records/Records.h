@@ -5,6 +5,7 @@
 #include "records/NavData.h"
 #include "records/NavState.h"
 #include "records/ScreenTexts.h"
+#include "records/SettingsTexts.h"
 #include "records/ShellState.h"
 
 namespace orvek {
@@ -15,6 +16,7 @@ struct Records {
     NavState navState;
     InputState input;
     ScreenTexts texts;
+    SettingsTexts settingsTexts;
     ShellState shell;
 };
 

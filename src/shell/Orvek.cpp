@@ -10,7 +10,7 @@ Orvek::Parts::Parts(Platform& p)
       pump(p, screen.grid(), records.input),
       keyboard(pump, screen),
       prompts(screen, keyboard, tones, records.texts, records.config),
-      errors(screen, keyboard, tones, records.nav),
+      errors(screen, keyboard, tones, records.nav, p.failedDevice()),
       decoder(records.nav, records.config, errors),
       replay(records.config, records.input, records.nav, p.files(), pump, errors),
       dialogs(records.input, records.texts, keyboard, prompts, replay),
@@ -34,9 +34,9 @@ Orvek::Parts::Parts(Platform& p)
            tones, p.files(), errors, ports, waiting, dataLoss, dialogs, replay),
       simulator(records.config, records.nav, records.input, records.texts, screen, keyboard,
                 prompts, p.sound(), p.serial(), errors, ports, dialogs, replay),
-      options(records.config, records.texts, screen, keyboard, prompts, tones, p.files(), errors,
+      options(records.config, records.texts, records.settingsTexts, screen, keyboard, prompts, tones, p.files(), errors,
               configFile),
-      shell(records, screen, keyboard, tones, pump, errors, ports, configFile, navigator, dump,
+      shell(records, p.failedDevice(), screen, keyboard, tones, pump, errors, ports, configFile, navigator, dump,
             simulator, options) {}
 
 Orvek::Orvek(Platform& platform) : parts_(std::make_unique<Parts>(platform)) {

@@ -13,10 +13,11 @@ const std::string kRevision = "C8.2";
 
 }  // namespace
 
-Shell::Shell(Records& records, Screen& screen, Keyboard& keyboard, Tones& tones, EventPump& pump,
+Shell::Shell(Records& records, FailedDevice& failedDevice, Screen& screen, Keyboard& keyboard, Tones& tones, EventPump& pump,
              ErrorHandling& errors, PortReader& ports, ConfigurationFile& configFile,
              Navigator& navigator, Dump& dump, Simulator& simulator, OptionsMenu& options)
     : records_(records),
+      failedDevice_(failedDevice),
       screen_(screen),
       keyboard_(keyboard),
       tones_(tones),
@@ -82,6 +83,7 @@ void Shell::startUp() {
 void Shell::resetState() {
     closeAll();
     records_ = Records{};
+    failedDevice_.clear();
     pump_.disableLogTimer();
     pump_.disarmDataArrival();
     screen_.resetViewport();

@@ -18,8 +18,9 @@ namespace orvek {
 
 class Shell {
   public:
-    // All the records: a restart clears every one of them.
-    Shell(Records& records, Screen& screen, Keyboard& keyboard, Tones& tones, EventPump& pump,
+    // All the records, and the failed device the platform keeps: a restart
+    // clears every one of them.
+    Shell(Records& records, FailedDevice& failedDevice, Screen& screen, Keyboard& keyboard, Tones& tones, EventPump& pump,
           ErrorHandling& errors, PortReader& ports, ConfigurationFile& configFile,
           Navigator& navigator, Dump& dump, Simulator& simulator, OptionsMenu& options);
 
@@ -45,6 +46,7 @@ class Shell {
     void resetState();
 
     Records& records_;
+    FailedDevice& failedDevice_;
     Screen& screen_;
     Keyboard& keyboard_;
     Tones& tones_;

@@ -32,7 +32,8 @@ struct Decoding {
     orvek::Tones tones{sound};
     orvek::EventPump pump{platform, screen.grid(), records.input};
     orvek::Keyboard keyboard{pump, screen};
-    orvek::ErrorHandling errors{screen, keyboard, tones, records.nav};
+    orvek::FailedDevice failedDevice;
+    orvek::ErrorHandling errors{screen, keyboard, tones, records.nav, failedDevice};
     orvek::Decoder decoder{records.nav, records.config, errors};
 };
 

@@ -148,17 +148,24 @@ TEST(ErrorHandling, RetryFormRestoresTheScreenAndKeepsTheViewport) {
     EXPECT_EQ(p.screen.viewportTop(), 3);
 }
 
-TEST(ErrorHandling, GeneralScreenShowsCodeBlockAndDevice) {
+TEST(ErrorHandling, GeneralScreenShowsCodeBlockAndTheLastFailingDevice) {
     test::World w;
     bool closed = false;
     w.parts().errors.setCloseAll([&] { closed = true; });
+    // The device named is the last one that failed, not a file whose name
+    // was wrong, nor the step that fails now.
+    w.parts().errors.handle(IoError{code::deviceIoError, "COM2"}, 200);
+    w.parts().errors.handle(IoError{code::deviceIoError, ""}, 200);
     w.platform.typeKey(key::enter);
-    EXPECT_EQ(w.runStep([&] { w.parts().errors.handle(IoError{6, "ORVEK.CFG"}, 755); }),
+    EXPECT_EQ(w.runStep([&] { w.parts().errors.handle(IoError{53, "WAYPOINT.CFG"}, 4100); }),
+              "main menu");
+    w.platform.typeKey(key::enter);
+    EXPECT_EQ(w.runStep([&] { w.parts().errors.handle(IoError{6, "OTHER"}, 755); }),
               "restart");
     EXPECT_TRUE(closed);
     EXPECT_EQ(w.row(10).substr(9, 15), "ERROR CODE=  6 ");
     EXPECT_EQ(w.row(12).substr(9, 20), "ERROR MODULE #=  755");
-    EXPECT_EQ(w.row(14).substr(9, 23), "ERROR DEVICE= ORVEK.CFG");
+    EXPECT_EQ(w.row(14).substr(9, 24), "ERROR DEVICE= COM2      ");
     EXPECT_EQ(w.row(16).substr(9, 37), "UNKNOWN ERROR  PRESS ENTER TO RESTART");
 }
 

@@ -195,8 +195,8 @@ void SimPlatform::feedSerial(int port, const std::string& bytes, double at) {
 void SimPlatform::failPortOpen(int port, int code) {
     impl_->serial.failOpen(port, code);
 }
-void SimPlatform::failPortRead(int port, int code) {
-    impl_->serial.failRead(port, code);
+void SimPlatform::failPortRead(int port, int code, double at) {
+    impl_->serial.failRead(port, code, at);
 }
 void SimPlatform::failFileOpen(const std::string& name, int code) {
     impl_->files.failOpen(name, code);

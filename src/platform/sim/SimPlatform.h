@@ -52,8 +52,9 @@ class SimPlatform : public Platform {
     void feedSerial(int port, const std::string& bytes, double at);
     // The next open of the device fails with the code.
     void failPortOpen(int port, int code);
-    // The next read of the port's buffer fails with the code (57, 69).
-    void failPortRead(int port, int code);
+    // The next read of the port's buffer (from virtual time `at` on) fails
+    // with the code (57, 69).
+    void failPortRead(int port, int code, double at = 0);
     // The next open (mode) of the named file fails with the code; write
     // and read failures hit the next write or line read of that file.
     void failFileOpen(const std::string& name, int code);

@@ -49,8 +49,10 @@ bool SimSerialPorts::receive(int port, ReceiveBuffer& buffer) {
         script.pop_front();
         arrived = true;
     }
-    if (const auto failure = std::exchange(readFailure_[port - 1], std::nullopt)) {
-        failReads(port, *failure, false);
+    auto& failure = readFailure_[port - 1];
+    if (failure && failure->at <= now_) {
+        failReads(port, failure->code, false);
+        failure.reset();
         arrived = true;
     }
     return arrived;

@@ -23,7 +23,8 @@ class SimSerialPorts : public BufferedSerialPorts {
     int open(const std::string& settingsText, PortDirection direction) override;
     void feed(int port, const std::string& bytes, double at);
     void failOpen(int port, int code) { openFailure_.at(port - 1) = code; }
-    void failRead(int port, int code) { readFailure_.at(port - 1) = code; }
+    // The first read at or after `at` fails with the code.
+    void failRead(int port, int code, double at) { readFailure_.at(port - 1) = ReadFailure{code, at}; }
     // When the next scripted bytes reach an open input port.
     std::optional<double> nextArrival() const;
     const std::string& output(int port) const { return output_.at(port - 1); }
@@ -46,7 +47,11 @@ class SimSerialPorts : public BufferedSerialPorts {
     const double& now_;
     std::array<std::deque<Batch>, 2> script_;
     std::array<std::optional<int>, 2> openFailure_;
-    std::array<std::optional<int>, 2> readFailure_;
+    struct ReadFailure {
+        int code;
+        double at;
+    };
+    std::array<std::optional<ReadFailure>, 2> readFailure_;
     std::array<std::optional<PortDirection>, 2> direction_;
     std::array<std::string, 2> output_;
     std::vector<PortOpening> openings_;
