@@ -2,22 +2,44 @@
 // the sample GPS passage repeated to a million lines and more, each line
 // read, decoded, its waypoint looked up when it changes, its time to go
 // computed and the NAV screen model updated. The decoder alone over the same
-// lines gives its share of the time.
+// lines gives its share of the time. Heap allocations are counted as well:
+// writing the NAV screen's values should need none.
 //
 //     bench_replay [lines]
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <new>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "nav/NavComputations.h"
+#include "nav/NavDisplay.h"
 #include "platform/sim/SimPlatform.h"
 #include "runtime/ControlTransfer.h"
 #include "shell/OrvekParts.h"
 
 using namespace orvek;
+
+namespace {
+
+std::size_t allocations = 0;
+
+}  // namespace
+
+void* operator new(std::size_t size) {
+    ++allocations;
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc{};
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
 
 namespace {
 
@@ -86,12 +108,14 @@ int main(int argc, char** argv) {
     platform.typeText("1\rLONG.CAP\r");
     platform.typeKey(key::enter, platform.now() + 1000);  // after the replay-ended prompt
 
+    const std::size_t allocationsBefore = allocations;
     const Stopwatch::time_point replayStart = Stopwatch::now();
     try {
         parts.navigator.navigate();
     } catch (const ToMainMenu&) {
     }
     const double replaySeconds = secondsSince(replayStart);
+    const std::size_t replayAllocations = allocations - allocationsBefore;
     if (parts.records.texts.statusLineText.rfind("REPLAY ENDED", 0) != 0) {
         std::fprintf(stderr, "the replay did not reach the end of the capture\n");
         return 1;
@@ -99,18 +123,34 @@ int main(int argc, char** argv) {
 
     // The decoder alone over the same lines.
     NavData& nav = parts.records.nav;
+    const std::size_t decodeAllocationsBefore = allocations;
     const Stopwatch::time_point decodeStart = Stopwatch::now();
     for (const std::string& line : lines) {
         nav.currentSentence = line;
         parts.decoder.decodeSentence();
     }
     const double decodeSeconds = secondsSince(decodeStart);
+    const std::size_t decodeAllocations = allocations - decodeAllocationsBefore;
+
+    // The NAV screen's values alone, written over and over from the record
+    // the last line left.
+    NavComputations computations(nav, parts.records.navState);
+    NavDisplay display(parts.records, parts.screen, platform.clock(), computations);
+    const std::size_t showAllocationsBefore = allocations;
+    const Stopwatch::time_point showStart = Stopwatch::now();
+    for (std::size_t i = 0; i < lines.size(); ++i) display.showNavValues();
+    const double showSeconds = secondsSince(showStart);
+    const std::size_t showAllocations = allocations - showAllocationsBefore;
 
     const double n = static_cast<double>(lines.size());
     std::printf("lines replayed          %zu\n", lines.size());
     std::printf("replay (NAV loop)       %.3f s  %.0f lines/s\n", replaySeconds, n / replaySeconds);
     std::printf("decoding alone          %.3f s  %.0f lines/s\n", decodeSeconds, n / decodeSeconds);
     std::printf("decoding's share        %.1f %%\n", 100 * decodeSeconds / replaySeconds);
+    std::printf("NAV values alone        %.3f s  %.0f writes/s\n", showSeconds, n / showSeconds);
+    std::printf("allocations per line    replay %.2f  decoding %.2f  NAV values %.2f\n",
+                double(replayAllocations) / n, double(decodeAllocations) / n,
+                double(showAllocations) / n);
     std::printf("screen presentations    %d\n", platform.presentCount());
     return 0;
 }

@@ -13,7 +13,7 @@ namespace {
 // (so .3333333 and 1000000 for single precision); otherwise one digit, the
 // rest after the point, and E with a signed exponent of at least two digits
 // (3.333333E-03, 1E+07).
-std::string bareText(double value, int precision) {
+NumberChars bareText(double value, int precision) {
     if (std::isnan(value)) return "NaN";
     if (std::isinf(value)) return value < 0 ? "-Inf" : "Inf";
     if (value == 0) return "0";
@@ -23,7 +23,7 @@ std::string bareText(double value, int precision) {
     const char* end = std::to_chars(buf, buf + sizeof buf, std::fabs(value),
                                     std::chars_format::scientific, precision - 1)
                           .ptr;
-    std::string digits;
+    FixedText<24> digits;
     const char* p = buf;
     for (; *p != 'e'; ++p)
         if (*p != '.') digits += *p;
@@ -33,7 +33,7 @@ std::string bareText(double value, int precision) {
 
     const int n = int(digits.size());
     const int point = exponent + 1;  // value = 0.digits * 10^point
-    std::string text = value < 0 ? "-" : "";
+    NumberChars text = value < 0 ? "-" : "";
     if (point > precision || (point <= 0 && n - point > precision)) {
         text += digits[0];
         if (n > 1) text.append(".").append(digits, 1);
@@ -50,24 +50,29 @@ std::string bareText(double value, int precision) {
     return text;
 }
 
-std::string signedText(double value, int precision) {
-    std::string text = bareText(value, precision);
-    if (text[0] != '-') text.insert(text.begin(), ' ');
-    return text;
+NumberChars signedText(double value, int precision) {
+    const NumberChars bare = bareText(value, precision);
+    if (bare[0] == '-') return bare;
+    NumberChars text(" ");
+    return text.append(bare);
 }
 
 }  // namespace
 
-std::string numberText(double value) {
+NumberChars numberChars(double value) {
     return signedText(value, 16);
 }
 
+std::string numberText(double value) {
+    return std::string(numberChars(value));
+}
+
 std::string numberTextSingle(float value) {
-    return signedText(value, 7);
+    return std::string(signedText(value, 7));
 }
 
 std::string numberTextBare(double value) {
-    return bareText(value, 16);
+    return std::string(bareText(value, 16));
 }
 
 }  // namespace orvek

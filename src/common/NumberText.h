@@ -6,11 +6,19 @@
 // " 3.333333E-03" (single). Infinities and NaN give " Inf", "-Inf", " NaN".
 #include <string>
 
+#include "common/Text.h"
+
 namespace orvek {
+
+// Room for the longest number text: a sign, 16 digits, the point and an
+// exponent of three digits.
+using NumberChars = FixedText<32>;
 
 // The text value of a number: a blank before a non-negative number, "-"
 // before a negative one, no blank after it.
 std::string numberText(double value);
+// The same text held in place, for text written on every replayed line.
+NumberChars numberChars(double value);
 std::string numberTextSingle(float value);
 // The number text without its leading blank (comma records).
 std::string numberTextBare(double value);

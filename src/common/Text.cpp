@@ -3,8 +3,8 @@
 namespace orvek {
 
 std::string fitted(std::string_view text, std::size_t width) {
-    std::string out(text.substr(0, width));
-    out.resize(width, ' ');
+    std::string out;
+    appendFitted(out, text, width);
     return out;
 }
 

@@ -40,8 +40,9 @@ void NavComputations::buildSteeringBar() {
     const std::size_t n =
         singleSteps >= 1 ? static_cast<std::size_t>(std::floor(std::fmin(singleSteps, kMostSteps)))
                          : 0;
-    if (nav_.steerDirection == "LEFT") bar = std::string(n, '=') + ">";
-    if (nav_.steerDirection == "RIGHT") bar = "<" + std::string(n, '=');
+    // Built in the bar's own storage: it is made on every replayed line.
+    if (nav_.steerDirection == "LEFT") bar.append(n, '=').append(">");
+    if (nav_.steerDirection == "RIGHT") bar.append("<").append(n, '=');
 }
 
 }  // namespace orvek

@@ -1,6 +1,10 @@
 #pragma once
 // The NAV screen: three framed windows with their labels, and the values
-// written next to them, in a LORAN or a GPS variant.
+// written next to them, in a LORAN or a GPS variant. Each variant is a table
+// of fields (label and value, their places and colour); the frame and the
+// values are two passes over it.
+#include <string_view>
+
 #include "nav/NavComputations.h"
 #include "platform/Clock.h"
 #include "records/Records.h"
@@ -21,8 +25,11 @@ class NavDisplay {
   private:
     bool loranVariant() const;
     bool gpsVariant() const;
+    // Runs the step on every field of the variant in use, in writing order.
+    template <class Step>
+    void forEachField(Step&& step) const;
     // Text at (row, col) in the current colours.
-    void at(int row, int col, const std::string& text);
+    void at(int row, int col, std::string_view text);
 
     Records& records_;
     Screen& screen_;

@@ -62,6 +62,13 @@ TEST(NumberText, BareFormHasNoLeadingBlank) {
     EXPECT_EQ(numberTextBare(0), "0");
 }
 
+TEST(NumberText, HeldInPlaceGivesTheSameText) {
+    // The longest texts too: sign, 16 digits, point and a three-digit exponent.
+    for (double value : {0.0, 30.0, -0.25, 1.0 / 3, 1e16, -1.234567890123457e-300, 4.9e-324,
+                         -1.7976931348623e308, HUGE_VAL, -HUGE_VAL})
+        EXPECT_EQ(numberChars(value).view(), numberText(value)) << value;
+}
+
 TEST(NumberText, NonFiniteValuesStillGiveText) {
     EXPECT_EQ(numberText(HUGE_VAL), " Inf");
     EXPECT_EQ(numberText(-HUGE_VAL), "-Inf");

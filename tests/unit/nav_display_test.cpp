@@ -246,6 +246,14 @@ TEST(ShowNavValues, TimeToGoDigitsInColumns23And31) {
     EXPECT_EQ(w.text(17, 31, 1), "5");
 }
 
+TEST(ShowNavValues, ATimeToGoWithAnExponentIsWrittenWhole) {
+    DisplayWorld w(false);
+    w.records().navState.timeToGoHours = 123456789012345678.0;
+    w.records().navState.timeToGoMinutes = 5;
+    w.display.showNavValues();
+    EXPECT_EQ(w.text(17, 22, 35), " 1.234567890123457E+17  MIN= 5     ");
+}
+
 TEST(ShowNavValues, BlinksForNotValidAndForArrival) {
     struct Case {
         const char *validity, *arrival, *passed;
