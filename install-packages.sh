@@ -4,7 +4,8 @@
 set -euo pipefail
 
 required=(build-essential cmake ninja-build pkg-config libncurses-dev libasound2-dev
-          libgtest-dev libgmock-dev libbenchmark-dev clang tmux socat gpsd gpsd-clients python3)
+          libgtest-dev libgmock-dev libbenchmark-dev clang tmux socat gpsd gpsd-clients python3
+          locales)
 # Not in every Debian release; the fuzzers are skipped without it.
 optional=(libclang-rt-14-dev)
 

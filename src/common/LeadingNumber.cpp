@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <cstdlib>
 #include <string>
 
 namespace orvek {
@@ -54,22 +53,29 @@ void appendDigits(Cursor& in, std::string& out) {
     for (; isDigit(in.peek()); in.advance()) out += in.peek();
 }
 
-// Whether a decimal text beyond the range of a double is too large (rather
-// than too small): its first significant digit stands left of the point.
-bool beyondLargest(const std::string& number) {
-    const std::size_t first = number.find_first_of("123456789");
-    const std::size_t point = std::min(number.find('.'), number.find('e'));
-    long magnitude = first < point ? long(point - first) : -long(first - point - 1);
-    if (const std::size_t e = number.find('e'); e != std::string::npos)
-        magnitude += std::strtol(number.c_str() + e + 1, nullptr, 10);
-    return magnitude > 0;
+// Far beyond the exponents of a double either way, and far from overflowing
+// when the position of the first digit is added.
+constexpr long long kExponentLimit = 1'000'000'000'000LL;
+
+// An exponent's digits, saturated at the limit.
+long long exponentValue(Cursor& in) {
+    long long value = 0;
+    for (; isDigit(in.peek()); in.advance())
+        value = std::min(value * 10 + (in.peek() - '0'), kExponentLimit);
+    return value;
 }
 
-// [digits][.digits][e[-]digits]; std::from_chars keeps it free of the locale.
-double decimalNumber(const std::string& number) {
+// The value of .significant x 10^magnitude, where significant starts with a
+// non-zero digit: an infinity when it is too large for a double, 0 when too
+// small, otherwise correctly rounded (std::from_chars, free of the locale).
+double scaledNumber(const std::string& significant, long long magnitude) {
+    // .1E310 is beyond the largest double, .99E-324 below the smallest.
+    if (magnitude > 310) return HUGE_VAL;
+    if (magnitude < -324) return 0;
+    const std::string number = "." + significant + "e" + std::to_string(magnitude);
     double value = 0;
     const auto [ptr, ec] = std::from_chars(number.data(), number.data() + number.size(), value);
-    if (ec == std::errc::result_out_of_range) value = beyondLargest(number) ? HUGE_VAL : 0;
+    if (ec == std::errc::result_out_of_range) return magnitude > 0 ? HUGE_VAL : 0;
     return value;
 }
 
@@ -85,34 +91,39 @@ double leadingNumber(std::string_view text) {
         return 0;
     }
 
-    // The accepted characters, in the form strtod reads.
     bool negative = false;
     if (in.peek() == '+' || in.peek() == '-') {
         negative = in.peek() == '-';
         in.advance();
     }
-    std::string number;
-    appendDigits(in, number);
+    std::string whole, fraction;
+    appendDigits(in, whole);
     if (in.peek() == '.') {
-        number += '.';
         in.advance();
-        appendDigits(in, number);
+        appendDigits(in, fraction);
     }
-    if (number.find_first_of("0123456789") == std::string::npos) return 0;
+    if (whole.empty() && fraction.empty()) return 0;
 
+    long long exponent = 0;
     const char e = in.peek();
     if (e == 'E' || e == 'e' || e == 'D' || e == 'd') {
         in.advance();
-        std::string exponent = "e";
-        if (in.peek() == '+' || in.peek() == '-') {
-            exponent += in.peek();
-            in.advance();
-        }
-        const std::size_t digitsStart = exponent.size();
-        appendDigits(in, exponent);
-        if (exponent.size() > digitsStart) number += exponent;
+        const bool negativeExponent = in.peek() == '-';
+        if (in.peek() == '+' || in.peek() == '-') in.advance();
+        exponent = exponentValue(in);
+        if (negativeExponent) exponent = -exponent;
     }
-    const double value = decimalNumber(number);
+
+    // The digits as .significant x 10^magnitude, so that no exponent of any
+    // size can overflow.
+    std::string digits = whole + fraction;
+    const std::size_t first = digits.find_first_not_of('0');
+    if (first == std::string::npos) return negative ? -0.0 : 0.0;
+    const long long shift =
+        std::min<long long>(kExponentLimit, static_cast<long long>(whole.size())) -
+        std::min<long long>(kExponentLimit, static_cast<long long>(first));
+    digits.erase(0, first);
+    const double value = scaledNumber(digits, exponent + shift);
     return negative ? -value : value;
 }
 

@@ -3,10 +3,30 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <limits>
+#include <string>
 
 namespace orvek {
 
 namespace {
+
+// Whether a text of to_chars reads back beyond the largest double.
+bool beyondLargest(const char* begin, const char* end) {
+    double value = 0;
+    return std::from_chars(begin, end, value).ec == std::errc::result_out_of_range;
+}
+
+// The digits less one unit of the last digit: a number rounded up beyond the
+// largest double is rounded toward zero instead, so that it reads back.
+void dropLastUnit(FixedText<24>& digits) {
+    for (std::size_t i = digits.size(); i-- > 0;) {
+        if (digits[i] != '0') {
+            --digits[i];
+            return;
+        }
+        digits[i] = '9';
+    }
+}
 
 // Rounded to `precision` significant digits. Fixed notation whenever every
 // kept digit fits into `precision` places on either side of the point
@@ -14,8 +34,10 @@ namespace {
 // rest after the point, and E with a signed exponent of at least two digits
 // (3.333333E-03, 1E+07).
 NumberChars bareText(double value, int precision) {
-    if (std::isnan(value)) return "NaN";
-    if (std::isinf(value)) return value < 0 ? "-Inf" : "Inf";
+    // Every text must read back as a number: an infinity is written as the
+    // largest double, NaN as 0.
+    if (std::isnan(value)) return "0";
+    if (std::isinf(value)) value = std::copysign(std::numeric_limits<double>::max(), value);
     if (value == 0) return "0";
 
     // Locale-independent, correctly rounded: d.ddde+XX.
@@ -29,6 +51,8 @@ NumberChars bareText(double value, int precision) {
         if (*p != '.') digits += *p;
     int exponent = 0;
     std::from_chars(p + (p[1] == '+' ? 2 : 1), end, exponent);
+    if (exponent >= std::numeric_limits<double>::max_exponent10 && beyondLargest(buf, end))
+        dropLastUnit(digits);
     while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
 
     const int n = int(digits.size());
@@ -68,6 +92,7 @@ std::string numberText(double value) {
 }
 
 std::string numberTextSingle(float value) {
+    if (std::isinf(value)) value = std::copysign(std::numeric_limits<float>::max(), value);
     return std::string(signedText(value, 7));
 }
 

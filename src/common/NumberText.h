@@ -3,7 +3,9 @@
 // digits for double precision, 7 for single, rounded; no trailing zeros or
 // point. A number whose digits do not all fit into that many places before
 // or after the point is written with an exponent: " 1E+16", " 1.5E-17",
-// " 3.333333E-03" (single). Infinities and NaN give " Inf", "-Inf", " NaN".
+// " 3.333333E-03" (single). Every text reads back as a finite double: an
+// infinity gives the largest double, NaN gives 0, and 16 digits that would
+// round beyond the largest double are rounded toward zero.
 #include <string>
 
 #include "common/Text.h"

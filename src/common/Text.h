@@ -49,6 +49,7 @@ class FixedText {
 
     char back() const { return chars_[size_ - 1]; }
     char operator[](std::size_t i) const { return chars_[i]; }
+    char& operator[](std::size_t i) { return chars_[i]; }
     std::size_t size() const { return size_; }
     bool empty() const { return size_ == 0; }
     std::string_view view() const { return {chars_.data(), size_}; }
@@ -74,5 +75,9 @@ void appendFitted(Out& out, std::string_view text, std::size_t width) {
 
 // The text cut or blank-padded to exactly `width` characters.
 std::string fitted(std::string_view text, std::size_t width);
+
+// The text with each control character (below 32, and 127) as "?": what the
+// receiver sent goes into files that people list on their terminals.
+std::string printable(std::string_view text);
 
 }  // namespace orvek

@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "common/Text.h"
 #include "records/StatusTexts.h"
 
 namespace orvek {
@@ -13,7 +14,8 @@ constexpr int kBlock = 8200;
 
 // Lines built from items placed at columns: an item placed at column n
 // starts there; when the line already reaches past column n - 1 it is
-// ended and the item starts at column n of the next line.
+// ended and the item starts at column n of the next line. Control
+// characters of the items are written as "?".
 class ColumnLines {
   public:
     ColumnLines& at(std::size_t column, std::string_view item) {
@@ -23,7 +25,7 @@ class ColumnLines {
         } else {
             line_.resize(column - 1, ' ');
         }
-        line_ += item;
+        line_ += printable(item);
         return *this;
     }
     ColumnLines& end() {
@@ -77,8 +79,7 @@ void LogFile::writeToLog(const std::string& text, std::optional<FileMode> mode) 
     errors_.guarded(kBlock, [&] {
         if (!mode) throw IoError{code::badFileNameOrNumber, name};
         std::unique_ptr<File> file = files_.open(name, *mode);
-        file->write(text);
-        file->sync();  // on the disk before the file is closed
+        file->writeWhole(text);  // on the disk before the file is closed, or not at all
         file->close();
     });
 }

@@ -4,6 +4,8 @@
 #include <memory>
 #include <string>
 
+#include "common/Text.h"
+
 namespace orvek {
 
 namespace {
@@ -36,7 +38,8 @@ const char* messageFor(int code) {
 }  // namespace
 
 int WaypointFile::search(ErrorHandling::WaypointHandOver& handOver) {
-    const std::string& id = nav_.waypointId;
+    // The identifier as it would be added: control characters as "?".
+    const std::string wanted = printable(nav_.waypointId);
     std::string& text = navState_.waypointText;
     return handOver.guarded([&] {
         std::unique_ptr<File> file = files_.open(config_.waypointFileName, FileMode::read);
@@ -46,7 +49,7 @@ int WaypointFile::search(ErrorHandling::WaypointHandOver& handOver) {
             text = line.size() > kDescriptionStart
                        ? line.substr(kDescriptionStart, kDescriptionWidth)
                        : std::string();
-            if (line.compare(0, kIdWidth, id) == 0) break;
+            if (line.compare(0, kIdWidth, wanted) == 0) break;
         }
         file->close();
     });
@@ -54,14 +57,19 @@ int WaypointFile::search(ErrorHandling::WaypointHandOver& handOver) {
 
 int WaypointFile::addWaypoint(ErrorHandling::WaypointHandOver& handOver) {
     const NavData& nav = nav_;
-    std::string line = nav.waypointId;
+    std::string line = printable(nav.waypointId);
     line.resize(std::max<std::size_t>(line.size(), 8), ' ');
-    line += clock_.date() + " " + clock_.timeOfDay() + " LAT=" + nav.latitude +
-            nav.latitudeHemisphere + " LON=" + nav.longitude + nav.longitudeHemisphere;
+    line += clock_.date() + " " + clock_.timeOfDay() +
+            " LAT=" + printable(nav.latitude + nav.latitudeHemisphere) +
+            " LON=" + printable(nav.longitude + nav.longitudeHemisphere) + "\r\n";
+    const std::string& name = config_.waypointFileName;
     return handOver.guarded([&] {
-        std::unique_ptr<File> file = files_.open(config_.waypointFileName, FileMode::append);
-        file->writeLine(line);
-        file->sync();  // the addition is on the disk before the file is closed
+        // A last line without its line end (as an editor may leave it) is
+        // ended first, or the addition would be glued to it.
+        const std::string tail = files_.lastBytes(name, 2);
+        const bool ended = tail.empty() || tail.back() == '\r' || tail.ends_with("\r\n");
+        std::unique_ptr<File> file = files_.open(name, FileMode::append);
+        file->writeWhole(ended ? line : "\r\n" + line);  // on the disk, or not at all
         file->close();
     });
 }

@@ -1,6 +1,7 @@
 #include "options/ConfigurationFile.h"
 
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -20,7 +21,8 @@ constexpr int kBlockLoad = 755;
 constexpr int kBlockSave = 7130;
 constexpr int kBlockRetrieve = 7140;
 
-// A colour item that does not fit a 16-bit integer.
+// A colour item that does not fit a 16-bit integer, or a number item beyond
+// the range of a double.
 constexpr int kOverflow = 6;
 
 // The new contents are written here first and replace ORVEK.CFG only once
@@ -62,7 +64,9 @@ void store(Configuration& config, const Field& field, const std::string& item) {
             if constexpr (std::is_same_v<Value, std::string>) {
                 config.*member = item;
             } else if constexpr (std::is_same_v<Value, double>) {
-                config.*member = leadingNumber(item);
+                const double number = leadingNumber(item);
+                if (!std::isfinite(number)) throw IoError{kOverflow, {}};
+                config.*member = number;
             } else {
                 const double whole = roundHalfEven(leadingNumber(item));
                 if (!(whole >= INT16_MIN && whole <= INT16_MAX)) throw IoError{kOverflow, {}};

@@ -22,9 +22,16 @@ class File {
     virtual void write(std::string_view text) = 0;
     // Writes the line followed by CR LF.
     void writeLine(std::string_view text);
+    // Writes the text and puts it on the disk, or leaves the file as it was:
+    // a failed write (a full disk) is cut back off before its error goes on.
+    void writeWhole(std::string_view text);
     // Puts everything written so far on the disk (fsync).
     virtual void sync() = 0;
     virtual void close() = 0;
+    // The length in bytes.
+    virtual std::uint64_t size() = 0;
+    // Cuts the file to the length.
+    virtual void truncate(std::uint64_t length) = 0;
 };
 
 struct DirectoryListing {
@@ -41,6 +48,8 @@ class FileSystem {
     virtual void rename(const std::string& from, const std::string& to) = 0;
     virtual void remove(const std::string& name) = 0;
     virtual DirectoryListing listDirectory() = 0;
+    // The last `count` bytes of the file (all of a shorter one).
+    virtual std::string lastBytes(const std::string& name, std::size_t count) = 0;
 };
 
 }  // namespace orvek

@@ -76,6 +76,19 @@ class PosixFile : public File {
         if (fd >= 0 && ::close(fd) != 0 && errno != EINTR) fail(errno, name_, path_);
     }
 
+    std::uint64_t size() override {
+        struct stat st {};
+        if (::fstat(descriptor(), &st) != 0) fail(errno, name_, path_);
+        return std::uint64_t(st.st_size);
+    }
+
+    void truncate(std::uint64_t length) override {
+        int result;
+        do result = ::ftruncate(descriptor(), off_t(length));
+        while (result != 0 && errno == EINTR);
+        if (result != 0) fail(errno, name_, path_);
+    }
+
   private:
     int descriptor() const {
         if (fd_ < 0) throw IoError{code::badFileNameOrNumber, name_};
@@ -167,6 +180,33 @@ DirectoryListing PosixFileSystem::listDirectory() {
     if (::statvfs(dir.c_str(), &fs) != 0) fail(errno, dir, dir);
     listing.freeBytes = std::uint64_t(fs.f_bavail) * fs.f_frsize;
     return listing;
+}
+
+std::string PosixFileSystem::lastBytes(const std::string& name, std::size_t count) {
+    if (name.empty()) throw IoError{code::badFileName, name};
+    const std::string path = pathOf(name);
+    int fd;
+    do fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    while (fd < 0 && errno == EINTR);
+    if (fd < 0) fail(errno, name, path);
+    struct stat st {};
+    std::string bytes;
+    int err = ::fstat(fd, &st) != 0 ? errno : S_ISDIR(st.st_mode) ? EISDIR : 0;
+    if (err == 0) {
+        const off_t size = st.st_size;
+        const off_t start = size > off_t(count) ? size - off_t(count) : 0;
+        bytes.resize(std::size_t(size - start));
+        ssize_t n;
+        do n = ::pread(fd, bytes.data(), bytes.size(), start);
+        while (n < 0 && errno == EINTR);
+        if (n < 0)
+            err = errno;
+        else
+            bytes.resize(std::size_t(n));
+    }
+    ::close(fd);
+    if (err != 0) fail(err, name, path);
+    return bytes;
 }
 
 std::string PosixFileSystem::pathOf(const std::string& name) const {

@@ -16,6 +16,7 @@ class PosixFileSystem : public FileSystem {
     void rename(const std::string& from, const std::string& to) override;
     void remove(const std::string& name) override;
     DirectoryListing listDirectory() override;
+    std::string lastBytes(const std::string& name, std::size_t count) override;
 
   private:
     std::string pathOf(const std::string& name) const;

@@ -1,12 +1,11 @@
 #include "screen/Keyboard.h"
 
-#include <cerrno>
 #include <cmath>
 #include <cstdint>
-#include <cstdlib>
 #include <optional>
 #include <string>
 
+#include "common/LeadingNumber.h"
 #include "common/Rounding.h"
 
 namespace orvek {
@@ -79,11 +78,10 @@ TypedNumber parseTypedNumber(std::string_view text) {
         if (exponentDigits == 0) return {NumberCheck::wrong, 0};
     }
     if (i != text.size()) return {NumberCheck::wrong, 0};
-    errno = 0;
-    const double value = std::strtod(plain.c_str(), nullptr);
-    if (!std::isfinite(value) || (errno == ERANGE && std::fabs(value) > 1)) {
-        return {NumberCheck::overflow, 0};
-    }
+    // Read by the program's own reader, never by the C library's, whose
+    // decimal point is the locale's.
+    const double value = leadingNumber(plain);
+    if (!std::isfinite(value)) return {NumberCheck::overflow, 0};
     return {NumberCheck::ok, value};
 }
 

@@ -64,6 +64,20 @@ TEST_F(DumpTest, CaptureFileHoldsEachLineAsReceived) {
     EXPECT_NE(w.row(24).find("PRESS SPACE BAR TO EXIT TO MENU"), std::string::npos);
 }
 
+// Control characters go into the log and the waypoint file as question
+// marks; a capture keeps them, byte for byte, because being raw is its job.
+TEST_F(DumpTest, ACaptureKeepsControlCharactersRaw) {
+    const std::string flood = "$GPXTE,\x1b]0;TITLE\x07,\x1b[2J\x7f*00";
+    receiver({flood, kS1});
+    w.platform.typeText(
+        "y"
+        "RAW.CAP\r"
+        "N\r");
+    spaceBeforeLast(2);
+    EXPECT_EQ(runDump(), "returned");
+    EXPECT_EQ(capture("RAW.CAP"), flood + "\r\n" + "\n" + kS1 + "\r\n");
+}
+
 TEST_F(DumpTest, AppendOrReplaceAnExistingCapture) {
     struct Case {
         std::string answer;

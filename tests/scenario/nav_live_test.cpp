@@ -252,6 +252,22 @@ TEST(NavLive, NavScreenWithoutLogging) {
     EXPECT_TRUE(w.platform.readFile("WAYPOINT.CFG").find("HP04    ") != std::string::npos);
 }
 
+// An exponent beyond every integer type is read as arithmetic would have it.
+TEST(NavLive, AnEndlessCrossTrackErrorGivesTheLongestBar) {
+    LiveWorld w("0", true, 0);
+    w.receive(10, 40, true, "AN01");
+    w.platform.feedSerial(1, withChecksum("GPXTE,A,A,0.5,L,N"), kNoon + 41);
+    w.platform.feedSerial(1, withChecksum("GPXTE,A,A,1E99999999999999999999,L,N"), kNoon + 42);
+    w.platform.feedSerial(1,
+                          withChecksum("GPBWC,120043,3854.00,N,07625.20,W,164.5,T,175.5,M,"
+                                       "1E99999999999999999999,N,AN01"),
+                          kNoon + 43);
+    EXPECT_FALSE(w.run());
+    EXPECT_EQ(w.row(21).substr(19, 22), "1E99999999999999999999");
+    EXPECT_EQ(w.row(22).substr(54, 5), "=====");
+    EXPECT_EQ(w.row(17).substr(21, 13), " 0  MIN= 0   ") << "no time to go";
+}
+
 TEST(NavLive, MissingWaypointFileGivesAMessageAndCreatesNothing) {
     LiveWorld w("0", false, 0);
     w.receive(10, 40, true, "AN01");
@@ -270,6 +286,22 @@ TEST(NavLive, TheDataLossAlarmEndsNavMode) {
     EXPECT_FALSE(w.parts().pump.logTimerRunning());
     const std::vector<Record> got = records(w.platform.readFile("LOSS.LOG"));
     EXPECT_EQ(got.size(), 2u) << "the status and waypoint change, nothing after the loss";
+}
+
+// The disk fills up part-way through the header: the message and the menu
+// come, and the log ends where it ended before, so that a later append does
+// not start its header after a fragment.
+TEST(NavLive, AFullDiskLeavesNoFragmentInTheLog) {
+    LiveWorld w("10");
+    const std::string old = "Log For Vessel: SEA WITCH\r\n\r\n";
+    w.platform.writeFile("VOYAGE.LOG", old);
+    w.platform.failFileWrite("VOYAGE.LOG", code::diskFull, 7);
+    w.platform.typeText("VOYAGE.LOG\rA\r");
+    w.receive(10, 60, true, "AN01");
+    w.key(key::enter, 30);
+    EXPECT_FALSE(w.run());
+    EXPECT_TRUE(w.atMainMenu());
+    EXPECT_EQ(w.platform.readFile("VOYAGE.LOG"), old);
 }
 
 TEST(NavLive, AnIntervalOutsideTheTimersRangeIsAnOtherError) {

@@ -46,6 +46,9 @@ TEST_F(OptionsTest, SelectionDispatch) {
         {"", "returned", 0, 1},     {"16", "returned", 1, 2},  {"20", "returned", 1, 2},
         {"0", "returned", 0, 2},    {"abc", "returned", 0, 2}, {"15.7", "returned", 0, 1},
         {"15.5", "returned", 0, 1}, {"0.4", "returned", 0, 2}, {" 1 6", "returned", 1, 2},
+        // exponents beyond every integer type: as large as can be, as good as 0
+        {"1E99999999999999999999", "returned", 1, 2},
+        {"1E-99999999999999999999", "returned", 0, 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("selection '" + c.selection + "'");
@@ -60,12 +63,14 @@ TEST_F(OptionsTest, SelectionDispatch) {
 }
 
 TEST_F(OptionsTest, NegativeSelectionShowsTheErrorScreenThenRestarts) {
-    EXPECT_EQ(options("-3\r"
-                      "\r"
-                      "\r"),
-              "returned");
-    EXPECT_EQ(w.nav().errorFlag, errorFlag::wantRestart);
-    EXPECT_EQ(w.row(21).substr(14, 11), "SELECTION: ");  // the menu came back first
+    for (const std::string selection : {"-3", "-1E99999999999999999999"}) {
+        test::World world;
+        world.parts().configFile.setDefaults();
+        world.platform.typeText(selection + "\r\r\r");
+        EXPECT_EQ(world.runStep([&] { world.parts().options.optionsMenu(); }), "returned");
+        EXPECT_EQ(world.nav().errorFlag, errorFlag::wantRestart) << selection;
+        EXPECT_EQ(world.row(21).substr(14, 11), "SELECTION: ");  // the menu came back first
+    }
 }
 
 TEST_F(OptionsTest, AfterANegativeSelectionOptionsWithoutFilesGoOn) {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 
 #include "common/LeadingNumber.h"
 
@@ -31,6 +32,32 @@ TEST(LeadingNumber, TooLargeForADoubleIsInfinite) {
     EXPECT_EQ(leadingNumber("1E400"), HUGE_VAL);
     EXPECT_EQ(leadingNumber("-1D999"), -HUGE_VAL);
     EXPECT_EQ(leadingNumber("0.001E312"), HUGE_VAL);
+}
+
+// Exponents beyond any integer type saturate: the value is what arithmetic
+// would give, an infinity of the number's sign or 0.
+TEST(LeadingNumber, HugeExponentsSaturate) {
+    const std::string zeros(400, '0');
+    const struct {
+        std::string text;
+        double value;
+    } cases[] = {
+        {"1E99999999999999999999", HUGE_VAL},
+        {"-1D999999999999999999999999999999", -HUGE_VAL},
+        {".000001E+99999999999999999999", HUGE_VAL},
+        {"1E-99999999999999999999", 0},
+        {".000001E-99999999999999999999", 0},
+        {"-5E-99999999999999999999", 0},
+        {"0E99999999999999999999", 0},  // zero stays zero
+        {"." + zeros + "1E401", 1},     // leading zeros count against the exponent
+        {"1" + zeros + "E-400", 1},
+        {"1" + zeros + "E-99999999999999999999", 0},
+        {"1E+00000000000000000000002", 100},
+        {"1.7976931348623157E308", 1.7976931348623157E308},
+        {"1.797693134862316E308", HUGE_VAL},
+        {"4.9E-324", 4.9E-324},
+    };
+    for (const auto& c : cases) EXPECT_EQ(leadingNumber(c.text), c.value) << c.text;
 }
 
 }  // namespace

@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
+#include "common/LeadingNumber.h"
 #include "common/NumberText.h"
 
 namespace orvek {
@@ -69,10 +71,31 @@ TEST(NumberText, HeldInPlaceGivesTheSameText) {
         EXPECT_EQ(numberChars(value).view(), numberText(value)) << value;
 }
 
-TEST(NumberText, NonFiniteValuesStillGiveText) {
-    EXPECT_EQ(numberText(HUGE_VAL), " Inf");
-    EXPECT_EQ(numberText(-HUGE_VAL), "-Inf");
-    EXPECT_EQ(numberText(std::nan("")), " NaN");
+// No number text reads back as something else: none is Inf or NaN, and the
+// 16 digits of a number near the largest double never round beyond it.
+TEST(NumberText, EveryTextReadsBackAsAFiniteNumber) {
+    const double largest = std::numeric_limits<double>::max();
+    const struct {
+        double value;
+        const char* text;
+    } cases[] = {
+        {largest, " 1.797693134862315E+308"},
+        {-largest, "-1.797693134862315E+308"},
+        {std::nextafter(largest, 0.0), " 1.797693134862315E+308"},
+        {1.797693134862315e308, " 1.797693134862315E+308"},
+        {1.7976931348623e308, " 1.7976931348623E+308"},
+        {1.797693134862314e308, " 1.797693134862314E+308"},
+        {HUGE_VAL, " 1.797693134862315E+308"},
+        {-HUGE_VAL, "-1.797693134862315E+308"},
+        {std::nan(""), " 0"},
+        {std::numeric_limits<double>::denorm_min(), " 4.940656458412465E-324"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(numberText(c.value), c.text) << c.value;
+        EXPECT_TRUE(std::isfinite(leadingNumber(c.text))) << c.text;
+    }
+    EXPECT_EQ(numberTextSingle(std::numeric_limits<float>::max()), " 3.402823E+38");
+    EXPECT_EQ(numberTextSingle(-HUGE_VALF), "-3.402823E+38");
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 // save that fails leaving the old file as it was.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <string>
 
 #include "support/World.h"
@@ -90,6 +92,33 @@ TEST(ConfigurationFile, SavedFieldsReadBackTheSame) {
     EXPECT_EQ(after.autopilotColor, 11);
 }
 
+// Every value the program accepts is saved so that it reads back to the same
+// text: save, retrieve and save again leave the file as it was.
+TEST(ConfigurationFile, SaveRetrieveSaveLeavesTheFileUnchanged) {
+    const double largest = std::numeric_limits<double>::max();
+    for (const double value :
+         {largest, -largest, std::nextafter(largest, 0.0), 1.7976931348623155e308,
+          1.797693134862315e308, std::numeric_limits<double>::denorm_min(),
+          std::numeric_limits<double>::min(), 0.1 + 0.2, 1.0 / 3, 123456789012345678.0, 1e16,
+          9.999999999999999e22, -0.0, 5e-324}) {
+        SCOPED_TRACE(value);
+        test::World w;
+        auto& file = w.parts().configFile;
+        file.setDefaults();
+        w.config().replaySpeed = value;
+        w.config().lossOfDataTimer = -value;
+        ErrorHandling::UnitScope unit(w.parts().errors, Unit::options);
+        ASSERT_EQ(w.runStep([&] { file.saveConfiguration(); }), "returned");
+        const std::string saved = w.platform.readFile("ORVEK.CFG");
+        EXPECT_EQ(saved.find("Inf"), std::string::npos) << saved;
+        ASSERT_EQ(w.runStep([&] { file.retrieveConfiguration(); }), "returned");
+        EXPECT_TRUE(std::isfinite(w.config().replaySpeed));
+        EXPECT_NEAR(w.config().replaySpeed, value, std::fabs(value) * 1e-15);
+        ASSERT_EQ(w.runStep([&] { file.saveConfiguration(); }), "returned");
+        EXPECT_EQ(w.platform.readFile("ORVEK.CFG"), saved);
+    }
+}
+
 TEST(ConfigurationFile, LoadReadsItemsAndCorrectsOutOfRangeValues) {
     struct Case {
         const char* name;
@@ -153,6 +182,16 @@ TEST(ConfigurationFile, FailedLoadKeepsWhatWasReadAndSkipsTheCorrections) {
          "ERROR CODE=  6", "ERROR MODULE #=  755", "SEA DOG", 3, 7},
         {"colour below 16 bits", fileWith({{6, "0"}, {11, "7"}, {16, "-32769"}}), "restart",
          "ERROR CODE=  6", "ERROR MODULE #=  755", "SEA DOG", 3, 7},
+        // a number beyond a double overflows as a colour beyond 16 bits does
+        {"number beyond a double", fileWith({{13, "1D400"}}), "restart", "ERROR CODE=  6",
+         "ERROR MODULE #=  755", "", 3, 7},
+        {"number below a double", fileWith({{5, "-1E99999999999999999999"}}), "restart",
+         "ERROR CODE=  6", "ERROR MODULE #=  755", "", 3, 7},
+        {"colour with an endless exponent",
+         fileWith({{6, "0"}, {11, "7"}, {16, "1E99999999999999999999"}}), "restart",
+         "ERROR CODE=  6", "ERROR MODULE #=  755", "SEA DOG", 3, 7},
+        {"largest double rounded up", fileWith({{13, "1.797693134862316E+308"}}), "restart",
+         "ERROR CODE=  6", "ERROR MODULE #=  755", "", 3, 7},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

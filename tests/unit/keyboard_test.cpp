@@ -1,5 +1,11 @@
 // The keyboard input kinds and the F10 trap.
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <clocale>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
 
 #include "support/World.h"
 
@@ -39,6 +45,60 @@ TEST(InputNumber, RefusesWrongAnswersUntilOneFits) {
         EXPECT_EQ(redos, c.redos) << c.typed;
         EXPECT_EQ(overflow, c.overflow) << c.typed;
     }
+}
+
+// A locale whose numbers have a decimal comma, as a user's LC_NUMERIC may
+// bring it; generated with localedef when the machine has none. Restores the
+// C locale when it ends.
+class DecimalCommaLocale {
+  public:
+    DecimalCommaLocale() {
+        for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "fr_FR.utf8"})
+            if (use(name)) return;
+        dir_ = testing::TempDir() + "orvek-locales-" + std::to_string(::getpid());
+        const std::string make = "mkdir -p '" + dir_ + "' && localedef -i de_DE -f UTF-8 '" + dir_ +
+                                 "/de_DE.UTF-8' >/dev/null 2>&1";
+        if (std::system(make.c_str()) != 0) return;
+        ::setenv("LOCPATH", dir_.c_str(), 1);
+        use("de_DE.UTF-8");
+    }
+    ~DecimalCommaLocale() {
+        std::setlocale(LC_ALL, "C");
+        if (!dir_.empty()) std::filesystem::remove_all(dir_);
+    }
+    bool active() const { return active_; }
+
+  private:
+    bool use(const char* name) {
+        active_ =
+            std::setlocale(LC_ALL, name) != nullptr && *std::localeconv()->decimal_point == ',';
+        return active_;
+    }
+    bool active_ = false;
+    std::string dir_;
+};
+
+TEST(InputNumber, ReadsAndShowsNumbersTheSameUnderADecimalCommaLocale) {
+    DecimalCommaLocale locale;
+    if (!locale.active()) GTEST_SKIP() << "no locale with a decimal comma can be made here";
+    ASSERT_EQ(std::strtod(".25", nullptr), 0) << "the C library reads with a comma now";
+    for (const NumberCase& c : {
+             NumberCase{".25\r", 0.25, 0, false}, NumberCase{"-1.5E2\r", -150, 0, false},
+             NumberCase{"1,5\r2.5\r", 2.5, 1, false},  // a comma is no decimal point
+         }) {
+        test::World w;
+        w.platform.typeText(c.typed);
+        auto& p = w.parts();
+        p.screen.locate(5, 1);
+        EXPECT_EQ(p.keyboard.inputNumber("N", true), c.value) << c.typed;
+        int redos = 0;
+        for (int r = 1; r <= 25; ++r) redos += w.row(r).rfind("Redo from start", 0) == 0;
+        EXPECT_EQ(redos, c.redos) << c.typed;
+    }
+    test::World w;
+    w.parts().screen.locate(1, 1);
+    w.parts().screen.printNumber(-2.75);
+    EXPECT_EQ(w.row(1).substr(0, 7), "-2.75  ");
 }
 
 TEST(InputLine, EchoesAndEditsAtTheCursor) {

@@ -30,6 +30,11 @@ TEST(ComputeTimeToGo, WholeHoursAndMinutesAfterRoundingToThreeDecimals) {
              TimeToGoCase{"-5   ", "6.5   KTS", 0, 0}, TimeToGoCase{"5    ", "-6.5  KTS", 0, 0},
              TimeToGoCase{"N/A  ", "6.5   KTS", 0, 0},  // no number in the field
              TimeToGoCase{"9E999", "1     KTS", 0, 0},  // endless: shown as none
+             TimeToGoCase{"1E99999999999999999999", "1     KTS", 0, 0},
+             TimeToGoCase{"5    ", "1E99999999999999999999", 0, 0},  // no time at all
+             TimeToGoCase{"1E99999999999999999999", "1E99999999999999999999", 0, 0},
+             TimeToGoCase{"1E-99999999999999999999", "1     KTS", 0, 0},
+             TimeToGoCase{"5    ", "1E-99999999999999999999", 0, 0},
          }) {
         NavData nav;
         NavState st;
@@ -63,6 +68,8 @@ TEST(BuildSteeringBar, HalfUnitStepsTowardsTheSideToSteer) {
              BarCase{"1.2  ", "L", ""},  // a direction letter as received
              BarCase{"1.2  ", "*", ""},
              BarCase{"-1.2 ", "LEFT", ">"},
+             BarCase{"1E-99999999999999999999", "LEFT", ""},  // as good as 0
+             BarCase{"-1E99999999999999999999", "LEFT", ">"},
          }) {
         NavData nav;
         NavState st;
@@ -75,7 +82,7 @@ TEST(BuildSteeringBar, HalfUnitStepsTowardsTheSideToSteer) {
 }
 
 TEST(BuildSteeringBar, AnEnormousErrorGivesABarOfOneRowAtMost) {
-    for (const char* error : {"1E+30", "9E999", "99999"}) {
+    for (const char* error : {"1E+30", "9E999", "99999", "1E99999999999999999999"}) {
         NavData nav;
         NavState st;
         nav.crossTrackError = error;

@@ -32,6 +32,9 @@ class NotingFiles : public FileSystem {
     }
     void remove(const std::string& name) override { inner_.remove(name); }
     DirectoryListing listDirectory() override { return inner_.listDirectory(); }
+    std::string lastBytes(const std::string& name, std::size_t count) override {
+        return inner_.lastBytes(name, count);
+    }
 
   private:
     class NotedFile : public File {
@@ -51,6 +54,11 @@ class NotingFiles : public FileSystem {
         void close() override {
             file_->close();
             events_.push_back("close");
+        }
+        std::uint64_t size() override { return file_->size(); }
+        void truncate(std::uint64_t length) override {
+            file_->truncate(length);
+            events_.push_back("truncate");
         }
 
       private:

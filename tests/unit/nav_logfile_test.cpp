@@ -64,6 +64,27 @@ TEST(LogRecordText, SixKeyedLinesThenTheCommentLineWhenThereIsOne) {
     }
 }
 
+// Text from the receiver may hold escape sequences; in the log they would act
+// on the terminal of whoever lists it.
+TEST(LogRecordText, ControlCharactersAreWrittenAsQuestionMarks) {
+    NavData nav;
+    NavState st;
+    fillRecord(nav, st);
+    nav.latitude = "\x1b]0;X\a";
+    nav.waypointId = "\x1b[2J";
+    nav.steerDirection = "\x7f\r\n\t";
+    st.waypointText = "\033c";
+    st.logComment = "SEEN\x1b";
+    const std::string text = logRecordText(nav, st, "06-15-2026", "12:00:00");
+    EXPECT_NE(text.find("LAT=?]0;X?,N,"), std::string::npos) << text;
+    EXPECT_NE(text.find("WP#=?[2J,"), std::string::npos);
+    EXPECT_NE(text.find(", NM, ????,\r\n"), std::string::npos);
+    EXPECT_NE(text.find("\r\n?c,\r\n"), std::string::npos);
+    EXPECT_NE(text.find("\r\nCOMMENT: SEEN?\r\n\r\n"), std::string::npos);
+    for (const char c : text)
+        EXPECT_TRUE(c == '\r' || c == '\n' || (c >= 32 && c != 127)) << int(c);
+}
+
 TEST(LogRecordText, EmptyFieldsKeepTheirCommas) {
     NavData nav;
     NavState st;
@@ -182,26 +203,46 @@ TEST(WriteLogRecord, StatusLineShowsTheFullNameCutToTheField) {
     EXPECT_EQ(w.attr(24, 5), 0x70);
 }
 
-TEST(WriteLogRecord, DiskFullIsReportedAndEndsAtTheMenu) {
-    LogWorld w;
-    w.st().logFileName = "VOYAGE.LOG";
-    w.platform.failFileWrite("VOYAGE.LOG", code::diskFull);
-    w.platform.typeKey(key::enter);
-    EXPECT_EQ(w.runStep([&] { w.log.writeLogRecord(); }), "main menu");
-    EXPECT_TRUE(w.screenHas("DISK FULL"));
+// A record is written whole or not at all: a disk that fills up part-way
+// leaves the log as it was before the record.
+TEST(WriteLogRecord, DiskFullIsReportedAndLeavesNoPartOfTheRecord) {
+    for (const std::size_t bytesWritten : {0, 1, 300}) {
+        LogWorld w;
+        const std::string before = "Log For Vessel: SEA WITCH\r\n\r\n";
+        w.platform.writeFile("VOYAGE.LOG", before);
+        w.st().logFileName = "VOYAGE.LOG";
+        w.platform.failFileWrite("VOYAGE.LOG", code::diskFull, bytesWritten);
+        w.platform.typeKey(key::enter);
+        EXPECT_EQ(w.runStep([&] { w.log.writeLogRecord(); }), "main menu");
+        EXPECT_TRUE(w.screenHas("DISK FULL"));
+        EXPECT_EQ(w.platform.readFile("VOYAGE.LOG"), before) << bytesWritten;
+    }
 }
 
 TEST(WriteLogRecord, WriteProtectionIsRetriedAfterEnter) {
+    for (const std::size_t bytesWritten : {0, 100}) {
+        LogWorld w;
+        w.st().logFileName = "VOYAGE.LOG";
+        w.st().logComment = " ";
+        w.platform.failFileWrite("VOYAGE.LOG", code::writeProtected, bytesWritten);
+        w.platform.typeKey(key::enter);
+        EXPECT_EQ(w.runStep([&] { w.log.writeLogRecord(); }), "returned");
+        const std::string text = w.platform.readFile("VOYAGE.LOG");
+        EXPECT_EQ(text.rfind("DATE=", 0), 0u);
+        EXPECT_EQ(text.find("DATE=", 1), std::string::npos) << "written once";
+        EXPECT_EQ(text.size(), text.find("\r\n\r\n") + 4) << "one whole record";
+        EXPECT_FALSE(w.screenHas("DISK WRITE PROTECTED")) << "the screen is restored";
+    }
+}
+
+TEST(SetUpLogFile, AHeaderThatFailsPartWayLeavesTheOldLogAsItWas) {
     LogWorld w;
-    w.st().logFileName = "VOYAGE.LOG";
-    w.st().logComment = " ";
-    w.platform.failFileWrite("VOYAGE.LOG", code::writeProtected);
-    w.platform.typeKey(key::enter);
-    EXPECT_EQ(w.runStep([&] { w.log.writeLogRecord(); }), "returned");
-    const std::string text = w.platform.readFile("VOYAGE.LOG");
-    EXPECT_EQ(text.rfind("DATE=", 0), 0u);
-    EXPECT_EQ(text.find("DATE=", 1), std::string::npos) << "written once";
-    EXPECT_FALSE(w.screenHas("DISK WRITE PROTECTED")) << "the screen is restored";
+    const std::string old = "Log For Vessel: OLD\r\n\r\nDATE=...\r\n";
+    w.platform.writeFile("VOYAGE.LOG", old);
+    w.platform.failFileWrite("VOYAGE.LOG", code::diskFull, 5);
+    EXPECT_EQ(w.setUp("VOYAGE.LOG\rA\r\r"), "main menu");  // Enter for the message
+    EXPECT_TRUE(w.screenHas("DISK FULL"));
+    EXPECT_EQ(w.platform.readFile("VOYAGE.LOG"), old);
 }
 
 TEST(EnterLogMessage, TakesAnyTextAndRestoresTheScreen) {

@@ -278,6 +278,30 @@ TEST(ParseLogLine, ReadsBackWhatTheWriterLoggedButThreeThings) {
     }
 }
 
+// The log holds question marks where the receiver sent control characters;
+// replay reads them as any other character.
+TEST(ParseLogLine, ControlCharactersReadBackAsTheQuestionMarksLogged) {
+    NavData logged;
+    NavState loggedState;
+    logged.latitude = "38\x1b[2J";
+    logged.waypointId = "\x1b]0;";
+    logged.courseTrue = "1\1770";
+    loggedState.logComment = "\033c";
+    NavData back;
+    NavState backState;
+    std::istringstream record(logRecordText(logged, loggedState, "06-15-2026", "14:11:31"));
+    for (std::string line; std::getline(record, line, '\n');) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        back.currentSentence = line;
+        LogReader(back, backState).parseLogLine();
+    }
+    EXPECT_EQ(back.latitude, "38?[2J");
+    EXPECT_EQ(back.waypointId, "?]0;");
+    EXPECT_EQ(back.courseTrue, "1?0");
+    EXPECT_EQ(backState.logComment, " ?c");
+    EXPECT_EQ(backState.replayTime, "14:11:31");
+}
+
 TEST(ParseLogLine, TheBundledLogReadsBackRecordForRecord) {
     // Every record of the sample log, written again from what was read back,
     // gives the same lines (the comment less its added blank).

@@ -74,6 +74,36 @@ TEST(LookUpWaypoint, UnknownInLiveModeIsAddedOnceAndFoundNextTime) {
     EXPECT_EQ(w.platform.readFile(kFile), before + added) << "found, not added again";
 }
 
+// An editor may leave the last line without its line end; the addition must
+// still start a line of its own, or it is never found and added every time.
+TEST(LookUpWaypoint, AnAdditionAfterAnUnendedLastLineStartsALineOfItsOwn) {
+    const std::string added = "WP03    06-15-2026 12:00:00 LAT=3858.33N LON=07628.10W\r\n";
+    struct Case {
+        std::string before, after;
+        std::string wp02 = "OUTER MARK";
+    };
+    for (const Case& c : {
+             Case{"WP01 HARBOUR ENTRANCE\r\nWP02 OUTER MARK",
+                  "WP01 HARBOUR ENTRANCE\r\nWP02 OUTER MARK\r\n"},
+             Case{"WP02 OUTER MARK\r\n", "WP02 OUTER MARK\r\n"},
+             Case{"WP02 OUTER MARK\r", "WP02 OUTER MARK\r"},  // a CR alone ends a line
+             Case{"WP02 OUTER MARK\n", "WP02 OUTER MARK\n\r\n",
+                  "OUTER MARK\n"},  // an LF alone does not
+             Case{"W", "W\r\n"},
+             Case{"", ""},
+         }) {
+        WaypointWorld w;
+        w.platform.writeFile(kFile, c.before);
+        EXPECT_EQ(w.lookUp("WP03"), "WAYPOINT NOT FOUND, ADDED");
+        EXPECT_EQ(w.platform.readFile(kFile), c.after + added);
+        EXPECT_EQ(w.lookUp("WP03"), "   06-15-2026 12:00:00 LAT=3858.33N LON=07628.10W");
+        if (c.before.rfind("WP02", 0) == 0) {
+            EXPECT_EQ(w.lookUp("WP02"), c.wp02) << c.before;
+        }
+        EXPECT_EQ(w.platform.readFile(kFile), c.after + added) << "found, not added again";
+    }
+}
+
 TEST(LookUpWaypoint, AnEmptyFileIsSearchedLikeAnyOther) {
     WaypointWorld w;
     w.platform.writeFile(kFile, "");
@@ -140,6 +170,46 @@ TEST(LookUpWaypoint, AFailedAdditionGivesItsMessageAndAddsNothing) {
     w.platform.failFileWrite(kFile, code::diskNotReady);
     EXPECT_EQ(w.lookUp("HP04"), "DISK NOT READY");
     EXPECT_EQ(w.platform.readFile(kFile), content);
+}
+
+// A disk that fills up part-way through the addition leaves the file as it
+// was, not with half a line that the next addition would be glued to.
+TEST(LookUpWaypoint, AnAdditionThatFailsPartWayLeavesNoPartOfIt) {
+    struct Case {
+        int code;
+        std::string outcome, text;
+    };
+    for (const Case& c : {
+             Case{code::diskNotReady, "returned", "DISK NOT READY"},
+             Case{code::diskFull, "main menu", ""},
+         }) {
+        for (const std::string content : {"AN01 ANNAPOLIS\r\n", "AN01 ANNAPOLIS"}) {
+            WaypointWorld w;
+            w.platform.writeFile(kFile, content);
+            w.platform.failFileWrite(kFile, c.code, 10);
+            w.platform.typeKey(key::enter);
+            w.nav().waypointId = "HP04";
+            EXPECT_EQ(w.runStep([&] { w.waypoints.lookUpWaypoint(); }), c.outcome) << c.code;
+            if (!c.text.empty()) {
+                EXPECT_EQ(w.st().waypointText, c.text);
+            }
+            EXPECT_EQ(w.platform.readFile(kFile), content) << c.code;
+        }
+    }
+}
+
+// What the receiver sent may hold escape sequences; in the file they would
+// act on the terminal of whoever lists it.
+TEST(LookUpWaypoint, ControlCharactersOfTheReceiverAreAddedAsQuestionMarks) {
+    WaypointWorld w;
+    w.platform.writeFile(kFile, "AN01 ANNAPOLIS\r\n");
+    w.nav().latitude = "38\x1b[2J";
+    w.nav().longitudeHemisphere = "W\x7f";
+    EXPECT_EQ(w.lookUp("\x1b]0;"), "WAYPOINT NOT FOUND, ADDED");
+    EXPECT_EQ(w.platform.readFile(kFile),
+              "AN01 ANNAPOLIS\r\n?]0;    06-15-2026 12:00:00 LAT=38?[2JN LON=07628.10W?\r\n");
+    EXPECT_EQ(w.lookUp("\x1b]0;"), "   06-15-2026 12:00:00 LAT=38?[2JN LON=07628.10W?")
+        << "found as it was written, not added again";
 }
 
 TEST(LookUpWaypoint, OtherErrorsAreReportedAsUsualAndLeaveTheLookupClosed) {

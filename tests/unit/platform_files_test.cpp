@@ -114,6 +114,45 @@ TEST_F(Files, AReadOnlyDirectoryIsWriteProtected) {
     EXPECT_EQ(failureOf("ORVEK.CFG", FileMode::write), 70);
 }
 
+TEST_F(Files, SizeTruncateAndTheLastBytes) {
+    {
+        auto file = files.open("T.TXT", FileMode::append);
+        EXPECT_EQ(file->size(), 0u);
+        file->write("HELLO\r\nWORLD");
+        EXPECT_EQ(file->size(), 12u);
+        file->truncate(7);
+        EXPECT_EQ(file->size(), 7u);
+        file->write("SEA");  // appending goes on at the new end
+        file->close();
+    }
+    EXPECT_EQ(contents("T.TXT"), "HELLO\r\nSEA");
+    EXPECT_EQ(files.lastBytes("T.TXT", 2), "EA");
+    EXPECT_EQ(files.lastBytes("T.TXT", 100), "HELLO\r\nSEA");
+    EXPECT_EQ(files.lastBytes("T.TXT", 0), "");
+    files.open("EMPTY.TXT", FileMode::write)->close();
+    EXPECT_EQ(files.lastBytes("EMPTY.TXT", 2), "");
+    try {
+        files.lastBytes("MISSING.TXT", 2);
+        ADD_FAILURE() << "no failure";
+    } catch (const IoError& e) {
+        EXPECT_EQ(e.code, code::fileNotFound);
+        EXPECT_EQ(e.device, "MISSING.TXT");
+    }
+}
+
+// A device that is always full: the whole write fails with the disk-full code.
+TEST_F(Files, AWholeWriteOntoAFullDeviceIsDiskFull) {
+    if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+    PosixFileSystem root("/");
+    auto file = root.open("dev/full", FileMode::append);
+    try {
+        file->writeWhole("DATE=06-15-2026,\r\n");
+        ADD_FAILURE() << "no failure";
+    } catch (const IoError& e) {
+        EXPECT_EQ(e.code, code::diskFull);
+    }
+}
+
 TEST_F(Files, RenameReplacesAndRemoveReportsAMissingFile) {
     files.open("ORVEK.NEW", FileMode::write)->writeLine("new");
     files.open("ORVEK.CFG", FileMode::write)->writeLine("old");

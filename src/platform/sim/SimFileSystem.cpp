@@ -25,11 +25,16 @@ class SimFile : public File {
         return file_->readLine();
     }
     void write(std::string_view text) override {
-        files_.checkWrite(name_);
+        if (const auto failure = files_.takeWriteFailure(name_)) {
+            file_->write(text.substr(0, failure->bytesWritten));
+            throw IoError{failure->code, name_};
+        }
         file_->write(text);
     }
     void sync() override { file_->sync(); }
     void close() override { file_->close(); }
+    std::uint64_t size() override { return file_->size(); }
+    void truncate(std::uint64_t length) override { file_->truncate(length); }
 
   private:
     std::unique_ptr<File> file_;
@@ -56,8 +61,18 @@ DirectoryListing SimFileSystem::listDirectory() {
     return files_.listDirectory();
 }
 
-void SimFileSystem::checkWrite(const std::string& name) {
-    throwArmed(writeFailures_, name);
+std::string SimFileSystem::lastBytes(const std::string& name, std::size_t count) {
+    throwArmed(readFailures_, name);
+    return files_.lastBytes(name, count);
+}
+
+std::optional<SimFileSystem::WriteFailure> SimFileSystem::takeWriteFailure(
+    const std::string& name) {
+    const auto it = writeFailures_.find(name);
+    if (it == writeFailures_.end()) return std::nullopt;
+    const WriteFailure failure = it->second;
+    writeFailures_.erase(it);
+    return failure;
 }
 
 void SimFileSystem::checkRead(const std::string& name) {

@@ -2,6 +2,7 @@
 // The files of the simulated machine: real files in a directory of their
 // own, with failures that a test injects.
 #include <map>
+#include <optional>
 
 #include "platform/PosixFileSystem.h"
 
@@ -15,18 +16,29 @@ class SimFileSystem : public FileSystem {
     void rename(const std::string& from, const std::string& to) override;
     void remove(const std::string& name) override;
     DirectoryListing listDirectory() override;
+    std::string lastBytes(const std::string& name, std::size_t count) override;
+
+    // A write failure puts the first `bytesWritten` bytes of the text into
+    // the file before it fails, as a disk does that fills up part-way.
+    struct WriteFailure {
+        int code;
+        std::size_t bytesWritten;
+    };
 
     void failOpen(const std::string& name, int code) { openFailures_[name] = code; }
-    void failWrite(const std::string& name, int code) { writeFailures_[name] = code; }
+    void failWrite(const std::string& name, int code, std::size_t bytesWritten = 0) {
+        writeFailures_[name] = {code, bytesWritten};
+    }
     void failRead(const std::string& name, int code) { readFailures_[name] = code; }
-    // Throw the failure armed for the file, once.
-    void checkWrite(const std::string& name);
+    // The failure armed for the file, once.
+    std::optional<WriteFailure> takeWriteFailure(const std::string& name);
+    // Throws the failure armed for the file, once.
     void checkRead(const std::string& name);
 
   private:
     PosixFileSystem files_;
     std::map<std::string, int> openFailures_;
-    std::map<std::string, int> writeFailures_;
+    std::map<std::string, WriteFailure> writeFailures_;
     std::map<std::string, int> readFailures_;
 };
 

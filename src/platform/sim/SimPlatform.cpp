@@ -201,8 +201,8 @@ void SimPlatform::failPortRead(int port, int code, double at) {
 void SimPlatform::failFileOpen(const std::string& name, int code) {
     impl_->files.failOpen(name, code);
 }
-void SimPlatform::failFileWrite(const std::string& name, int code) {
-    impl_->files.failWrite(name, code);
+void SimPlatform::failFileWrite(const std::string& name, int code, std::size_t bytesWritten) {
+    impl_->files.failWrite(name, code, bytesWritten);
 }
 void SimPlatform::failFileRead(const std::string& name, int code) {
     impl_->files.failRead(name, code);

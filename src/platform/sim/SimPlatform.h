@@ -56,9 +56,10 @@ class SimPlatform : public Platform {
     // with the code (57, 69).
     void failPortRead(int port, int code, double at = 0);
     // The next open (mode) of the named file fails with the code; write
-    // and read failures hit the next write or line read of that file.
+    // and read failures hit the next write or line read of that file. A
+    // failing write may first put some of its bytes into the file.
     void failFileOpen(const std::string& name, int code);
-    void failFileWrite(const std::string& name, int code);
+    void failFileWrite(const std::string& name, int code, std::size_t bytesWritten = 0);
     void failFileRead(const std::string& name, int code);
 
     // --- observation ---
