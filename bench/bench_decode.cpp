@@ -6,10 +6,11 @@
 #include <cstdlib>
 #include <new>
 
+#include "decode/Decoder.h"
 #include "input/Checksum.h"
 #include "nmea_lines.h"
-#include "platform/sim/SimPlatform.h"
-#include "shell/OrvekParts.h"
+#include "records/Configuration.h"
+#include "records/NavData.h"
 
 namespace {
 
@@ -42,16 +43,21 @@ void overLines(benchmark::State& state, Step&& step) {
         double(allocations.load() - before) / double(state.iterations());
 }
 
+// The decoder alone: what a sentence error costs the program is not its.
+struct IgnoredErrors final : orvek::SentenceErrorReport {
+    void sentenceError(int) override {}
+};
+
 void decodeSentences(benchmark::State& state) {
-    orvek::sim::SimPlatform platform;
-    orvek::Orvek program(platform);
-    auto& parts = program.parts();
-    parts.records.config.gpsSource = 1;
-    parts.records.config.latLonFormat = 1;
-    orvek::NavData& nav = parts.records.nav;
+    orvek::NavData nav;
+    orvek::Configuration config;
+    config.gpsSource = 1;
+    config.latLonFormat = 1;
+    IgnoredErrors errors;
+    orvek::Decoder decoder(nav, config, errors);
     overLines(state, [&](const std::string& line) {
         nav.currentSentence.assign(line);
-        parts.decoder.decodeSentence();
+        decoder.decodeSentence();
     });
 }
 BENCHMARK(decodeSentences);

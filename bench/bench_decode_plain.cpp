@@ -4,9 +4,19 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "decode/Decoder.h"
 #include "nmea_lines.h"
-#include "platform/sim/SimPlatform.h"
-#include "shell/OrvekParts.h"
+#include "records/Configuration.h"
+#include "records/NavData.h"
+
+namespace {
+
+// The decoder alone: what a sentence error costs the program is not its.
+struct IgnoredErrors final : orvek::SentenceErrorReport {
+    void sentenceError(int) override {}
+};
+
+}  // namespace
 
 int main(int argc, char** argv) {
     if (argc != 3) {
@@ -16,18 +26,18 @@ int main(int argc, char** argv) {
     const auto lines = orvek::bench::readSentenceLines(argv[1]);
     const long passes = std::atol(argv[2]);
 
-    orvek::sim::SimPlatform platform;
-    orvek::Orvek program(platform);
-    auto& parts = program.parts();
-    parts.records.config.gpsSource = 1;
-    parts.records.config.latLonFormat = 1;
-    orvek::NavData& nav = parts.records.nav;
+    orvek::NavData nav;
+    orvek::Configuration config;
+    config.gpsSource = 1;
+    config.latLonFormat = 1;
+    IgnoredErrors errors;
+    orvek::Decoder decoder(nav, config, errors);
 
     long rejected = 0;
     for (long pass = 0; pass < passes; ++pass) {
         for (const std::string& line : lines) {
             nav.currentSentence.assign(line);
-            parts.decoder.decodeSentence();
+            decoder.decodeSentence();
             rejected += nav.currentSentence.empty();
         }
     }

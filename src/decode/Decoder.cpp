@@ -4,7 +4,6 @@
 #include <cstring>
 
 #include "decode/SentenceTypes.h"
-#include "platform/IoError.h"
 
 namespace orvek {
 
@@ -86,7 +85,6 @@ void toSign(std::string& hemisphere, char plus, char minus) {
 }  // namespace
 
 void Decoder::decodeSentence() {
-    ErrorHandling::UnitScope scope(errors_, Unit::decoder);
     const std::size_t firstComma = commaAfter(nav_.currentSentence, 0);
     if (const SentenceType* type = recognise(firstComma)) decodeFields(*type, firstComma);
     finalStep();
@@ -175,7 +173,7 @@ void Decoder::decodeFields(const SentenceType& type, std::size_t firstComma) {
         if (commaAfter(sentence, previous) != 0) {
             nav_.statusMessage.assign(type.notLastMessage);
             if (type.notLast != NotLast::reportAndEnd)
-                errors_.raise(code::sentenceError, type.block);
+                errors_.sentenceError(type.block);
             nav_.currentSentence.clear();
             if (type.notLast != NotLast::rejectAndBlank) return;
         } else {

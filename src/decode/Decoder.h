@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <string_view>
 
-#include "errors/ErrorHandling.h"
 #include "records/Configuration.h"
 #include "records/NavData.h"
 
@@ -16,16 +15,27 @@ struct SentenceType;
 enum class Then : std::uint8_t;
 }  // namespace decode
 
+// Where the decoder reports the sentence error, a sentence with too many or
+// too few fields; the owner decides what it costs (in ORVEK a beep, errorFlag
+// and the emptied sentence). Decoding goes on after the report.
+class SentenceErrorReport {
+  public:
+    virtual void sentenceError(int block) = 0;
+
+  protected:
+    ~SentenceErrorReport() = default;
+};
+
 class Decoder {
   public:
-    Decoder(NavData& nav, const Configuration& config, ErrorHandling& errors)
+    Decoder(NavData& nav, const Configuration& config, SentenceErrorReport& errors)
         : nav_(nav), config_(config), errors_(errors) {}
 
     // Decodes currentSentence into the record (the sentence types are
     // described in SentenceTypes.cpp). A field too long for its width empties
     // currentSentence and the rest of the sentence goes unread; a sentence
     // with too many or too few fields sets statusMessage and, for most types,
-    // raises the sentence error.
+    // reports the sentence error.
     void decodeSentence();
 
   private:
@@ -37,7 +47,7 @@ class Decoder {
 
     NavData& nav_;
     const Configuration& config_;
-    ErrorHandling& errors_;
+    SentenceErrorReport& errors_;
 };
 
 }  // namespace orvek

@@ -1,6 +1,7 @@
 #include "decode/SentenceTypes.h"
 
 #include <array>
+#include <optional>
 
 namespace orvek::decode {
 
@@ -177,70 +178,121 @@ using L = LastField;
 using R = NotLast;
 
 // Not-last-field messages always name the LORAN form.
-constexpr SentenceType kGllType{
-    true, kGll, L::starCheck, R::rejectAndBlank, "$LCGLL, NOT LAST FIELD ERROR", 2030};
-constexpr SentenceType kVtgType{true, kVtg, L::none, R::rejectAndEnd, {}, 2090};
-constexpr SentenceType kBwcType{
-    true, kBwc, L::starCheck, R::rejectAndEnd, "$LCBWC NOT LAST FIELD ERROR", 2150};
-constexpr SentenceType kApaType{
-    true, kAutopilot, L::starCheck, R::rejectAndEnd, "$LCAPA, NOT LAST FIELD ERROR", 2210};
-constexpr SentenceType kGtdType{
-    false, kGtd, L::plain, R::reportAndEnd, "$LCGTD, NOT LAST FIELD ERROR", 2270};
-constexpr SentenceType kSgrType{
-    false, kSgr, L::plain, R::rejectAndBlank, "$LCSGR, NOT LAST FIELD ERROR", 2330};
-constexpr SentenceType kLcdType{
-    false, kLcd, L::plain, R::reportAndEnd, "$LCLCD NOT LAST FIELD ERROR", 2390};
-constexpr SentenceType kRmbType{
-    true, kRmb, L::plain, R::rejectAndEnd, "$LCRMB NOT LAST FIELD ERROR", 2450};
-constexpr SentenceType kXteType{
-    true, kXte, L::plain, R::rejectAndEnd, "$LCXTE, NOT LAST FIELD ERROR", 2510};
-constexpr SentenceType kRmcType{true, kRmc, L::none, R::rejectAndEnd, {}, 2570};
-constexpr SentenceType kApbType{true, kAutopilot, L::none, R::rejectAndEnd, {}, 2630};
-constexpr SentenceType kBpiType{
-    true, kBwc, L::starCheck, R::rejectAndEnd, "$LCBWC NOT LAST FIELD ERROR", 2690};
-constexpr SentenceType kGlcType{
-    false, kGlc, L::starCheck, R::rejectAndEnd, "$LCGLC NOT LAST FIELD ERROR", 2750};
-constexpr SentenceType kRmaType{false, kRma, L::none, R::rejectAndEnd, {}, 2800};
+constexpr SentenceType kTypes[] = {
+    {.name = "GLL",
+     .gpsForm = true,
+     .fields = kGll,
+     .last = L::starCheck,
+     .notLast = R::rejectAndBlank,
+     .notLastMessage = "$LCGLL, NOT LAST FIELD ERROR",
+     .block = 2030},
+    {.name = "VTG", .gpsForm = true, .fields = kVtg, .block = 2090},
+    {.name = "BWC",
+     .gpsForm = true,
+     .fields = kBwc,
+     .last = L::starCheck,
+     .notLastMessage = "$LCBWC NOT LAST FIELD ERROR",
+     .block = 2150},
+    {.name = "APA",
+     .gpsForm = true,
+     .fields = kAutopilot,
+     .last = L::starCheck,
+     .notLastMessage = "$LCAPA, NOT LAST FIELD ERROR",
+     .block = 2210},
+    {.name = "GTD",
+     .fields = kGtd,
+     .last = L::plain,
+     .notLast = R::reportAndEnd,
+     .notLastMessage = "$LCGTD, NOT LAST FIELD ERROR",
+     .block = 2270},
+    {.name = "SGR",
+     .fields = kSgr,
+     .last = L::plain,
+     .notLast = R::rejectAndBlank,
+     .notLastMessage = "$LCSGR, NOT LAST FIELD ERROR",
+     .block = 2330},
+    {.name = "LCD",
+     .fields = kLcd,
+     .last = L::plain,
+     .notLast = R::reportAndEnd,
+     .notLastMessage = "$LCLCD NOT LAST FIELD ERROR",
+     .block = 2390},
+    {.name = "RMB",
+     .gpsForm = true,
+     .fields = kRmb,
+     .last = L::plain,
+     .notLastMessage = "$LCRMB NOT LAST FIELD ERROR",
+     .block = 2450},
+    {.name = "XTE",
+     .gpsForm = true,
+     .fields = kXte,
+     .last = L::plain,
+     .notLastMessage = "$LCXTE, NOT LAST FIELD ERROR",
+     .block = 2510},
+    {.name = "RMC", .gpsForm = true, .fields = kRmc, .block = 2570},
+    {.name = "APB", .gpsForm = true, .fields = kAutopilot, .block = 2630},
+    {.name = "BPI",
+     .gpsForm = true,
+     .fields = kBwc,
+     .last = L::starCheck,
+     .notLastMessage = "$LCBWC NOT LAST FIELD ERROR",
+     .block = 2690},
+    {.name = "GLC",
+     .fields = kGlc,
+     .last = L::starCheck,
+     .notLastMessage = "$LCGLC NOT LAST FIELD ERROR",
+     .block = 2750},
+    {.name = "RMA", .fields = kRma, .block = 2800},
+};
 
-// The three letters as one number, for a switch.
+// The three letters as one number.
 constexpr std::uint32_t key(std::string_view letters) {
     return std::uint32_t(std::uint8_t(letters[0])) << 16 |
            std::uint32_t(std::uint8_t(letters[1])) << 8 | std::uint8_t(letters[2]);
 }
 
-const SentenceType* typeWithLetters(std::string_view letters) {
-    switch (key(letters)) {
-        case key("GLL"):
-            return &kGllType;
-        case key("VTG"):
-            return &kVtgType;
-        case key("BWC"):
-            return &kBwcType;
-        case key("APA"):
-            return &kApaType;
-        case key("GTD"):
-            return &kGtdType;
-        case key("SGR"):
-            return &kSgrType;
-        case key("LCD"):
-            return &kLcdType;
-        case key("RMB"):
-            return &kRmbType;
-        case key("XTE"):
-            return &kXteType;
-        case key("RMC"):
-            return &kRmcType;
-        case key("APB"):
-            return &kApbType;
-        case key("BPI"):
-            return &kBpiType;
-        case key("GLC"):
-            return &kGlcType;
-        case key("RMA"):
-            return &kRmaType;
-        default:
-            return nullptr;
+// The rows are found through a small perfect index, built here from their
+// names: one multiply takes every name to a slot of its own, so any lookup
+// is a multiply, a load and one comparison.
+constexpr int kSlotBits = 5;
+constexpr std::uint32_t kEmpty = ~0u;  // no three letters give this
+
+struct Slot {
+    std::uint32_t letters = kEmpty;
+    std::uint8_t row = 0;
+};
+using SlotIndex = std::array<Slot, 1 << kSlotBits>;
+
+constexpr std::size_t slotOf(std::uint32_t letters, std::uint32_t multiplier) {
+    return (letters * multiplier) >> (32 - kSlotBits);
+}
+
+// None when two names share a slot.
+constexpr std::optional<SlotIndex> indexWith(std::uint32_t multiplier) {
+    SlotIndex slots{};
+    for (std::size_t row = 0; row < std::size(kTypes); ++row) {
+        const std::uint32_t letters = key(kTypes[row].name);
+        Slot& slot = slots[slotOf(letters, multiplier)];
+        if (slot.letters != kEmpty) return std::nullopt;
+        slot = {letters, std::uint8_t(row)};
     }
+    return slots;
+}
+
+constexpr std::uint32_t findMultiplier() {
+    for (std::uint32_t m = 0x9E3779B1u, tries = 0; tries < 10000; m += 2, ++tries)
+        if (indexWith(m)) return m;
+    return 0;
+}
+
+constexpr std::uint32_t kMultiplier = findMultiplier();
+static_assert(kMultiplier != 0, "a name twice, or too many names for kSlotBits");
+constexpr SlotIndex kSlots = *indexWith(kMultiplier);
+
+const SentenceType* typeWithLetters(std::string_view letters) {
+    const std::uint32_t wanted = key(letters);
+    const Slot& slot = kSlots[slotOf(wanted, kMultiplier)];
+    return slot.letters == wanted ? &kTypes[slot.row] : nullptr;
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 #pragma once
-// The sentence types the decoder knows, each described as data: its fields in
-// order with the record field and width rule of each, and how its last field
-// and a not-last-field error are handled.
+// The sentence types the decoder knows, each described as data: its name, its
+// fields in order with the record field and width rule of each, and how its
+// last field and a not-last-field error are handled.
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -58,12 +58,13 @@ enum class NotLast : std::uint8_t {
 };
 
 struct SentenceType {
-    bool gpsForm;                   // also known as "$GP..." (all have the "$LC..." form)
+    std::string_view name;          // the three letters after the talker, as "GLL"
+    bool gpsForm = false;           // also known as "$GP..." (all have the "$LC..." form)
     std::span<const Field> fields;  // the last field included
-    LastField last;
-    NotLast notLast;
-    std::string_view notLastMessage;
-    int block;  // for the error handler
+    LastField last = LastField::none;
+    NotLast notLast = NotLast::rejectAndEnd;
+    std::string_view notLastMessage = {};
+    int block = 0;  // for the error handler
 };
 
 // The type with these three letters (letters.size() is 3), if the active

@@ -53,7 +53,7 @@ void Dump::dumpAndCapture() {
     if (config_.replayOn == 1 && !startReplay()) return;
     if (config_.replayOn == 0 && !startLive()) return;
 
-    screen_.makeWind(24, 2, 24, 79, 2, 7, 0, 0, 0, "");
+    screen_.makeWind(kStatusRowFrame);
     texts_.statusLineText = text::spaceBarToMenu;
     prompts_.showStatusLine();
 
@@ -95,7 +95,7 @@ bool Dump::startLive() {
 
     if (input_.captureOn == 1) {
         dumpTitle_ = kCaptureTitle;
-        screen_.makeWind(2, 2, 2, 79, 2, 7, 1, 1, 0, dumpTitle_);
+        screen_.makeWind({.top = 2, .left = 2, .bottom = 2, .right = 79, .border = Border::doubled, .background = 1, .explode = true, .title = dumpTitle_});
         screen_.locate(2, 5);
         screen_.print(captureFileName_, true);
     }

@@ -262,6 +262,9 @@ template <class... Cases>
 struct Overloaded : Cases... {
     using Cases::operator()...;
 };
+// clang 14 does not deduce an aggregate's arguments by itself.
+template <class... Cases>
+Overloaded(Cases...) -> Overloaded<Cases...>;
 
 void appendItem(Line& line, const Item& item, const Records& records, Clock& clock) {
     const auto text = [&](std::string_view t) {
@@ -383,11 +386,31 @@ void NavDisplay::drawNavFrame() {
         title = "ORVEK: LORAN CURRENT LOCATION INFORMATION";
     if (cfg.gpsSource == 1 && cfg.replayOn == 0) title = "ORVEK: GPS CURRENT LOCATION INFORMATION";
 
-    screen_.makeWind(2, 2, 15, 79, 2, 7, 0, 0, 0, title);
-    screen_.makeWind(11, 2, 19, 79, 2, 7, 0, 0, 0, "WAYPOINT INFORMATION (GREAT CIRCLE)");
-    screen_.makeWind(20, 2, 23, 79, 2, 7, 0, 0, 0, "STEERING (AUTOPILOT) INFORMATION");
-    screen_.makeWind(3, 5, 3, 30, 1, cfg.locationColor, 0, 0, 0, "");
-    screen_.makeWind(24, 2, 24, 79, 2, 7, 0, 0, 0, "");
+    screen_.makeWind({.top = 2,
+                      .left = 2,
+                      .bottom = 15,
+                      .right = 79,
+                      .border = Border::doubled,
+                      .title = title});
+    screen_.makeWind({.top = 11,
+                      .left = 2,
+                      .bottom = 19,
+                      .right = 79,
+                      .border = Border::doubled,
+                      .title = "WAYPOINT INFORMATION (GREAT CIRCLE)"});
+    screen_.makeWind({.top = 20,
+                      .left = 2,
+                      .bottom = 23,
+                      .right = 79,
+                      .border = Border::doubled,
+                      .title = "STEERING (AUTOPILOT) INFORMATION"});
+    screen_.makeWind({.top = 3,
+                      .left = 5,
+                      .bottom = 3,
+                      .right = 30,
+                      .border = Border::single,
+                      .foreground = cfg.locationColor});
+    screen_.makeWind(kStatusRowFrame);
 
     forEachField([&](const NavField& field) {
         if (field.labelAt.row == 0) return;

@@ -1,7 +1,9 @@
 #include "options/OptionsMenu.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <string_view>
 
 #include "common/LeadingNumber.h"
 #include "common/NumberText.h"
@@ -15,17 +17,6 @@ constexpr int kBlockSelection = 7010;
 constexpr int kBlockDirectory = 7070;
 
 const std::string kMenuTitle = "SELECT OPTION <ENTER>";
-
-const char* const kMenuLines[] = {
-    " 1-SET NAVIGATION DATA SOURCE:   ", "   (NAV & REPLAY FUNCTIONS)      ",
-    " 2-SET COMM PORT                 ", " 3-SET LOSS OF DATA TIMER        ",
-    " 4-SET REPLAY/SIMULATE SPEED     ", " 5-SET REPLAY ON/OFF             ",
-    " 6-SET REDRIVE COM1=>COM2 ON/OFF ", " 7-DISPLAY DIRECTORY             ",
-    " 8-SET DEFAULT WAYPOINT FILE     ", " 9-SET START-UP FUNCTION         ",
-    "10-SET LAT/LON DISPLAY           ", "11-SET COLOR DISPLAY ON/OFF      ",
-    "12-SET VESSEL NAME FOR LOG       ", "13-SAVE CONFIGURATION            ",
-    "14-RETRIEVE CONFIGURATION        ", "15-DISPLAY CURRENT OPTIONS       ",
-};
 
 const char* const kStartUpTexts[] = {"MAIN MENU", "NAV      ", "DUMP     ", "SIM      "};
 
@@ -54,12 +45,23 @@ struct OptionsMenu::Impl {
   private:
     enum class Next { menu, leave };
 
+    // An option of the menu: its number, its label (one line or two, on the
+    // rows from row 4 on) and its step, which says what follows it. Only
+    // the file steps look at errorFlag: a restart asked for earlier (a
+    // negative selection) waits until the menu is left.
+    struct Option {
+        int number;
+        std::array<std::string_view, 2> label;
+        Next (Impl::*run)();
+    };
+    static const Option kOptions[];
+
     static Next after(StepResult fileStep) {
         return fileStep == StepResult::leave ? Next::leave : Next::menu;
     }
     void drawMenu();
     Next dispatch();
-    Next runOption(int option);
+    Next runOption(int number);
     void prompt(const std::string& text);
     int key();
     double promptNumber(const std::string& question, const std::string& text);
@@ -67,20 +69,22 @@ struct OptionsMenu::Impl {
                          double high);
     std::string settingText();
 
-    void navigationSource();
-    void serialPort();
-    void lossOfDataTimer();
-    void replaySpeed();
-    void replayOption();
-    void redrive();
+    Next navigationSource();
+    Next serialPort();
+    Next lossOfDataTimer();
+    Next replaySpeed();
+    Next replayOption();
+    Next redrive();
     Next directory();
-    void waypointFile();
-    void startUpFunction();
-    void latLonFormat();
-    void colorDisplay();
+    Next waypointFile();
+    Next startUpFunction();
+    Next latLonFormat();
+    Next colorDisplay();
     bool colorSelection();
-    void vesselName();
-    void currentSettings();
+    Next vesselName();
+    Next saveConfiguration();
+    Next retrieveConfiguration();
+    Next currentSettings();
     void settingsLine(int row, const std::string& text);
     void navColors();
 
@@ -98,6 +102,26 @@ struct OptionsMenu::Impl {
     std::string selectionText;
 };
 
+const OptionsMenu::Impl::Option OptionsMenu::Impl::kOptions[] = {
+    {1,
+     {" 1-SET NAVIGATION DATA SOURCE:   ", "   (NAV & REPLAY FUNCTIONS)      "},
+     &Impl::navigationSource},
+    {2, {" 2-SET COMM PORT                 "}, &Impl::serialPort},
+    {3, {" 3-SET LOSS OF DATA TIMER        "}, &Impl::lossOfDataTimer},
+    {4, {" 4-SET REPLAY/SIMULATE SPEED     "}, &Impl::replaySpeed},
+    {5, {" 5-SET REPLAY ON/OFF             "}, &Impl::replayOption},
+    {6, {" 6-SET REDRIVE COM1=>COM2 ON/OFF "}, &Impl::redrive},
+    {7, {" 7-DISPLAY DIRECTORY             "}, &Impl::directory},
+    {8, {" 8-SET DEFAULT WAYPOINT FILE     "}, &Impl::waypointFile},
+    {9, {" 9-SET START-UP FUNCTION         "}, &Impl::startUpFunction},
+    {10, {"10-SET LAT/LON DISPLAY           "}, &Impl::latLonFormat},
+    {11, {"11-SET COLOR DISPLAY ON/OFF      "}, &Impl::colorDisplay},
+    {12, {"12-SET VESSEL NAME FOR LOG       "}, &Impl::vesselName},
+    {13, {"13-SAVE CONFIGURATION            "}, &Impl::saveConfiguration},
+    {14, {"14-RETRIEVE CONFIGURATION        "}, &Impl::retrieveConfiguration},
+    {15, {"15-DISPLAY CURRENT OPTIONS       "}, &Impl::currentSettings},
+};
+
 void OptionsMenu::Impl::optionsMenu() {
     ErrorHandling::UnitScope unit(errors, Unit::options);
     for (;;) {
@@ -110,11 +134,21 @@ void OptionsMenu::Impl::drawMenu() {
     screen.color(7, 0);
     screen.cls();
     selectionText.clear();
-    screen.makeWind(4, 8, 24, 50, 2, 7, 1, 1, 0, kMenuTitle);
+    screen.makeWind({.top = 4,
+                     .left = 8,
+                     .bottom = 24,
+                     .right = 50,
+                     .border = Border::doubled,
+                     .background = 1,
+                     .explode = true,
+                     .title = kMenuTitle});
     int row = 4;
-    for (const char* line : kMenuLines) {
-        screen.locate(row++, 12);
-        screen.print(line, true);
+    for (const Option& option : kOptions) {
+        for (const std::string_view line : option.label) {
+            if (line.empty()) continue;
+            screen.locate(row++, 12);
+            screen.print(line, true);
+        }
     }
     screen.color(23);
     screen.locate(23, 12);
@@ -143,55 +177,9 @@ OptionsMenu::Impl::Next OptionsMenu::Impl::dispatch() {
     return runOption(static_cast<int>(option));
 }
 
-OptionsMenu::Impl::Next OptionsMenu::Impl::runOption(int option) {
-    switch (option) {
-        case 1:
-            navigationSource();
-            break;
-        case 2:
-            serialPort();
-            break;
-        case 3:
-            lossOfDataTimer();
-            break;
-        case 4:
-            replaySpeed();
-            break;
-        case 5:
-            replayOption();
-            break;
-        case 6:
-            redrive();
-            break;
-        case 7:
-            return directory();
-        case 8:
-            waypointFile();
-            break;
-        case 9:
-            startUpFunction();
-            break;
-        case 10:
-            latLonFormat();
-            break;
-        case 11:
-            colorDisplay();
-            break;
-        case 12:
-            vesselName();
-            break;
-        case 13:
-            return after(configFile.saveConfiguration());
-        case 14:
-            return after(configFile.retrieveConfiguration());
-        case 15:
-            currentSettings();
-            break;
-        default:
-            break;
-    }
-    // Only file steps end the menu: a restart asked for earlier (a negative
-    // selection) waits until the menu is left or the next file step.
+OptionsMenu::Impl::Next OptionsMenu::Impl::runOption(int number) {
+    for (const Option& option : kOptions)
+        if (option.number == number) return (this->*option.run)();
     return Next::menu;
 }
 
@@ -233,48 +221,54 @@ std::string OptionsMenu::Impl::settingText() {
     return text;
 }
 
-void OptionsMenu::Impl::navigationSource() {
+OptionsMenu::Impl::Next OptionsMenu::Impl::navigationSource() {
     prompt("ENTER NAV DATA SOURCE: 1=LORAN, 2=GPS");
     const bool loran = key() == 1;
     config.loranSource = loran ? 1 : 0;
     config.gpsSource = loran ? 0 : 1;
+    return Next::menu;
 }
 
-void OptionsMenu::Impl::serialPort() {
+OptionsMenu::Impl::Next OptionsMenu::Impl::serialPort() {
     while (config.redriveOn != 1) {
         prompt("ENTER COM PORT FOR INPUT OR SIMULATE:  (1/2)");
         const int port = key();
         config.comPortNumber = port;
         if (port == 1 || port == 2) {
             config.comOpenString = port == 1 ? com1OpenString : com2OpenString;
-            return;
+            return Next::menu;
         }
         tones.bell();
     }
+    return Next::menu;
 }
 
-void OptionsMenu::Impl::lossOfDataTimer() {
+OptionsMenu::Impl::Next OptionsMenu::Impl::lossOfDataTimer() {
     config.lossOfDataTimer =
         std::floor(promptNumber("ENTER VALUE IN SECONDS FOR LOSS OF DATA TIMEOUT <ENTER>",
                                 "<ENTER> OR 0 FOR NO TIMEOUT: "));
+    return Next::menu;
 }
 
-void OptionsMenu::Impl::replaySpeed() {
+OptionsMenu::Impl::Next OptionsMenu::Impl::replaySpeed() {
     prompt("");
     config.replaySpeed = keyboard.inputNumber("ENTER REPLAY/SIMULATE SPEED: <ENTER>  ", false);
     if (config.replaySpeed == 0) config.replaySpeed = 1;
+    return Next::menu;
 }
 
-void OptionsMenu::Impl::replayOption() {
+OptionsMenu::Impl::Next OptionsMenu::Impl::replayOption() {
     prompt("ENTER REPLAY OPTION: 1=ON, 0=OFF");
     config.replayOn = key();
     if (config.replayOn == 1) config.replayOnText = "ON";
     if (config.replayOn == 0) config.replayOnText = "OFF";
+    return Next::menu;
 }
 
-void OptionsMenu::Impl::redrive() {
+OptionsMenu::Impl::Next OptionsMenu::Impl::redrive() {
     prompt("ENTER REDRIVE COM1->COM2 OPTION: 0=OFF, 1=ON");
     config.redriveOn = key();
+    return Next::menu;
 }
 
 // The listing of the current directory and its free space; an empty
@@ -303,31 +297,35 @@ OptionsMenu::Impl::Next OptionsMenu::Impl::directory() {
     return after(listed);
 }
 
-void OptionsMenu::Impl::waypointFile() {
+OptionsMenu::Impl::Next OptionsMenu::Impl::waypointFile() {
     prompt("ENTER FILENAME.EXT: ");
     config.waypointFileName = settingText();
     if (config.waypointFileName.empty()) config.waypointFileName = "WAYPOINT.CFG";
+    return Next::menu;
 }
 
-void OptionsMenu::Impl::startUpFunction() {
+OptionsMenu::Impl::Next OptionsMenu::Impl::startUpFunction() {
     config.startUpFunction = numberInRange("ENTER DEFAULT START-UP ORVEK FUNCTION",
                                            "1=MAIN MENU, 2=NAV, 3=DUMP, 4=SIM <ENTER> ", 1, 4);
+    return Next::menu;
 }
 
-void OptionsMenu::Impl::latLonFormat() {
+OptionsMenu::Impl::Next OptionsMenu::Impl::latLonFormat() {
     config.latLonFormat =
         numberInRange("ENTER LAT/LON DISPLAY FORMAT", "1=N/S & E/W,  2= + - <ENTER> ", 1, 2);
+    return Next::menu;
 }
 
-void OptionsMenu::Impl::colorDisplay() {
+OptionsMenu::Impl::Next OptionsMenu::Impl::colorDisplay() {
     prompt("ENTER COLOR DISPLAY IN NAV 1=ON, 2=OFF");
     config.colorDisplay = key();
     if (config.colorDisplay < 1 || config.colorDisplay > 2) config.colorDisplay = 2;
     if (config.colorDisplay == 2) {
         config.locationColor = config.waypointColor = config.autopilotColor = 7;
-        return;
+        return Next::menu;
     }
     while (!colorSelection()) tones.bell();
+    return Next::menu;
 }
 
 // One round of the colour screen; false when a colour lay outside 1..15.
@@ -371,9 +369,18 @@ void OptionsMenu::Impl::navColors() {
     screen.print("AUTOPILOT ");
 }
 
-void OptionsMenu::Impl::vesselName() {
+OptionsMenu::Impl::Next OptionsMenu::Impl::vesselName() {
     prompt("ENTER VESSEL NAME: ");
     config.vesselName = settingText();
+    return Next::menu;
+}
+
+OptionsMenu::Impl::Next OptionsMenu::Impl::saveConfiguration() {
+    return after(configFile.saveConfiguration());
+}
+
+OptionsMenu::Impl::Next OptionsMenu::Impl::retrieveConfiguration() {
+    return after(configFile.retrieveConfiguration());
 }
 
 void OptionsMenu::Impl::settingsLine(int row, const std::string& text) {
@@ -381,9 +388,16 @@ void OptionsMenu::Impl::settingsLine(int row, const std::string& text) {
     screen.print(text, true);
 }
 
-void OptionsMenu::Impl::currentSettings() {
+OptionsMenu::Impl::Next OptionsMenu::Impl::currentSettings() {
     screen.cls();
-    screen.makeWind(2, 4, 24, 68, 2, 7, 1, 1, 0, "ORVEK: CURRENT SETTINGS");
+    screen.makeWind({.top = 2,
+                     .left = 4,
+                     .bottom = 24,
+                     .right = 68,
+                     .border = Border::doubled,
+                     .background = 1,
+                     .explode = true,
+                     .title = "ORVEK: CURRENT SETTINGS"});
     screen.color(7, 1);
 
     if (config.loranSource == 1) shown.sourceText = "LORAN";
@@ -428,6 +442,7 @@ void OptionsMenu::Impl::currentSettings() {
     settingsLine(24, "PRESS ANY KEY TO RETURN TO OPTIONS MENU");
     screen.color(7);
     keyboard.waitKey();
+    return Next::menu;
 }
 
 OptionsMenu::OptionsMenu(Configuration& config, ScreenTexts& texts, SettingsTexts& shown,

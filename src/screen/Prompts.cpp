@@ -40,7 +40,14 @@ void Prompts::waitEnterBlinking(int foreground, bool lineEnd) {
 
 void Prompts::openPromptWindow() {
     screen_.cls();
-    screen_.makeWind(4, 4, 8, 79, 4, 7, 1, 0, 1, texts_.windowTitle);
+    screen_.makeWind({.top = 4,
+                      .left = 4,
+                      .bottom = 8,
+                      .right = 79,
+                      .border = Border::doubledTopAndBottom,
+                      .background = 1,
+                      .shadow = true,
+                      .title = texts_.windowTitle});
     screen_.locate(5, 5);
     tones_.attentionTones();
     screen_.print(texts_.promptText);

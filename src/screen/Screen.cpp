@@ -11,23 +11,23 @@ namespace orvek {
 namespace {
 
 struct BorderChars {
+    Border border;
     unsigned char topLeft, horizontalTop, topRight, vertical, bottomLeft, horizontalBottom,
         bottomRight;
 };
 
-BorderChars borderChars(int style) {
-    switch (style) {
-        case 1:
-            return {218, 196, 191, 179, 192, 196, 217};
-        case 2:
-            return {201, 205, 187, 186, 200, 205, 188};
-        case 3:
-            return {214, 196, 183, 186, 211, 196, 189};
-        case 4:
-            return {213, 205, 184, 179, 212, 205, 190};
-        default:
-            return {' ', ' ', ' ', ' ', ' ', ' ', ' '};
-    }
+constexpr BorderChars kBorders[] = {
+    {Border::none, ' ', ' ', ' ', ' ', ' ', ' ', ' '},
+    {Border::single, 218, 196, 191, 179, 192, 196, 217},
+    {Border::doubled, 201, 205, 187, 186, 200, 205, 188},
+    {Border::doubledSides, 214, 196, 183, 186, 211, 196, 189},
+    {Border::doubledTopAndBottom, 213, 205, 184, 179, 212, 205, 190},
+};
+
+const BorderChars& borderChars(Border border) {
+    for (const BorderChars& b : kBorders)
+        if (b.border == border) return b;
+    return kBorders[0];
 }
 
 std::string frameLine(unsigned char left, unsigned char fill, unsigned char right, int width) {
@@ -142,11 +142,10 @@ void Screen::writeCells(std::string_view text, int row, int col, int attribute) 
     if (!text.empty()) touch();
 }
 
-void Screen::makeWind(int topRow, int leftCol, int bottomRow, int rightCol, int borderStyle,
-                      int foreground, int background, int explode, int shadow,
-                      std::string_view title) {
-    const int attr = ((background & 7) * 16 + foreground) & 0xFF;
-    const BorderChars b = borderChars(borderStyle);
+void Screen::makeWind(const Window& window) {
+    const int attr = ((window.background & 7) * 16 + window.foreground) & 0xFF;
+    const BorderChars& b = borderChars(window.border);
+    const std::string_view title = window.title;
 
     auto draw = [&](int t, int l, int bottom, int r, bool withShadow) {
         const int w = r - l + 1;
@@ -168,9 +167,11 @@ void Screen::makeWind(int topRow, int leftCol, int bottomRow, int rightCol, int 
         writeCells(base, bottom + 1, l - 1, attr);
     };
 
+    const int topRow = window.top, leftCol = window.left;
+    const int bottomRow = window.bottom, rightCol = window.right;
     // An inverted rectangle cannot grow into its target: draw it at once.
-    if (explode == 0 || topRow > bottomRow || leftCol > rightCol) {
-        draw(topRow, leftCol, bottomRow, rightCol, explode == 0 && shadow != 0);
+    if (!window.explode || topRow > bottomRow || leftCol > rightCol) {
+        draw(topRow, leftCol, bottomRow, rightCol, !window.explode && window.shadow);
         return;
     }
     int l = leftCol + (rightCol - leftCol) / 2;

@@ -1,6 +1,7 @@
 #pragma once
 // The text screen: cells, cursor, colours, viewport, and the window routine.
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -8,6 +9,38 @@
 #include "platform/CellGrid.h"
 
 namespace orvek {
+
+// The frame styles of a window.
+enum class Border : std::uint8_t {
+    none,                 // blanks in the window's colours
+    single,               // single lines
+    doubled,              // double lines
+    doubledSides,         // double vertical, single horizontal lines
+    doubledTopAndBottom,  // single vertical, double horizontal lines
+};
+
+// A window for makeWind, written with designated initialisers. The frame
+// lies around the interior rows top..bottom and columns left..right; the
+// interior is blanked in the frame's colours (unless given, light grey on
+// black). explode opens the window from its centre outwards; shadow draws a
+// black band below and to the left of it, only without explode. A title is
+// shown in brackets in the middle of the top line when it fits.
+struct Window {
+    int top = 0;
+    int left = 0;
+    int bottom = 0;
+    int right = 0;
+    Border border = Border::none;
+    int foreground = 7;
+    int background = 0;
+    bool explode = false;
+    bool shadow = false;
+    std::string_view title = {};
+};
+
+// The frame around the status line on row 24.
+inline constexpr Window kStatusRowFrame{
+    .top = 24, .left = 2, .bottom = 24, .right = 79, .border = Border::doubled};
 
 class Screen {
   public:
@@ -43,11 +76,9 @@ class Screen {
     // continuing on the next row after column 80; nothing else changes.
     void writeCells(std::string_view text, int row, int col, int attribute);
 
-    // MAKEWIND: a framed window around the interior topRow..bottomRow x
-    // leftCol..rightCol, with border style 0-4, an optional opening effect
-    // and shadow, and a title in brackets.
-    void makeWind(int topRow, int leftCol, int bottomRow, int rightCol, int borderStyle,
-                  int foreground, int background, int explode, int shadow, std::string_view title);
+    // MAKEWIND: draws the window; the cursor, the current colours and the
+    // viewport stay as they are.
+    void makeWind(const Window& window);
 
     // Runs after each drawing step of an opening window, so that the
     // terminal can show the effect (set by the program; none in tests).

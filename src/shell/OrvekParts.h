@@ -22,6 +22,7 @@
 #include "screen/Keyboard.h"
 #include "screen/Prompts.h"
 #include "screen/Screen.h"
+#include "shell/DecoderErrors.h"
 #include "shell/Orvek.h"
 #include "shell/Shell.h"
 #include "simulate/Simulator.h"
@@ -39,6 +40,7 @@ struct Orvek::Parts {
     Keyboard keyboard;
     Prompts prompts;
     ErrorHandling errors;
+    DecoderErrors decoderErrors;
     Decoder decoder;
     // The input side
     ReplayFile replay;

@@ -93,10 +93,34 @@ void Shell::resetState() {
 void Shell::titleScreen() {
     Screen& screen = screen_;
     screen.cls();
-    screen.makeWind(2, 2, 22, 79, 2, 7, 0, 1, 0, "LORAN, SATNAV, AUTO PILOT");
-    screen.makeWind(4, 5, 18, 75, 2, 7, 0, 1, 0, "GPS, COMPASS, RADAR");
-    screen.makeWind(8, 9, 14, 71, 2, 7, 0, 1, 0, "");
-    screen.makeWind(7, 25, 15, 50, 2, 7, 1, 1, 0, "NMEA 0183");
+    screen.makeWind({.top = 2,
+                     .left = 2,
+                     .bottom = 22,
+                     .right = 79,
+                     .border = Border::doubled,
+                     .explode = true,
+                     .title = "LORAN, SATNAV, AUTO PILOT"});
+    screen.makeWind({.top = 4,
+                     .left = 5,
+                     .bottom = 18,
+                     .right = 75,
+                     .border = Border::doubled,
+                     .explode = true,
+                     .title = "GPS, COMPASS, RADAR"});
+    screen.makeWind({.top = 8,
+                     .left = 9,
+                     .bottom = 14,
+                     .right = 71,
+                     .border = Border::doubled,
+                     .explode = true});
+    screen.makeWind({.top = 7,
+                     .left = 25,
+                     .bottom = 15,
+                     .right = 50,
+                     .border = Border::doubled,
+                     .background = 1,
+                     .explode = true,
+                     .title = "NMEA 0183"});
 
     screen.locate(8, 26);
     screen.print("ORVEK NAVIGATION DISPLAY", true);
@@ -128,8 +152,8 @@ void Shell::menu() {
     screen.cls();
     closeAll();
     configFile_.clearSessionState();
-    screen.makeWind(2, 2, 22, 79, 2, 7, 0, 0, 0, "ORVEK: MAIN MENU");
-    screen.makeWind(4, 8, 18, 50, 2, 7, 1, 1, 0, "NMEA 0183 DATA DISPLAY & SIMULATOR");
+    screen.makeWind({.top = 2, .left = 2, .bottom = 22, .right = 79, .border = Border::doubled, .title = "ORVEK: MAIN MENU"});
+    screen.makeWind({.top = 4, .left = 8, .bottom = 18, .right = 50, .border = Border::doubled, .background = 1, .explode = true, .title = "NMEA 0183 DATA DISPLAY & SIMULATOR"});
     tones_.attentionTones();
 
     static constexpr struct {

@@ -72,8 +72,8 @@ void Simulator::askLoopCount() {
 }
 
 void Simulator::drawScreen() {
-    screen_.makeWind(2, 2, 3, 79, 1, 7, 1, 1, 0, "ORVEK: SIMULATE NMEA DEVICE");
-    screen_.makeWind(24, 2, 24, 79, 2, 7, 0, 0, 0, "");
+    screen_.makeWind({.top = 2, .left = 2, .bottom = 3, .right = 79, .border = Border::single, .background = 1, .explode = true, .title = "ORVEK: SIMULATE NMEA DEVICE"});
+    screen_.makeWind(kStatusRowFrame);
     loopNumber_ = 1;
     screen_.locate(3, 5);
     if (input_.inputFileName.size() < kShownNameLimit)

@@ -24,14 +24,14 @@ bool load(FuzzProgram& p) {
     p.parts().configFile.setDefaults();
     p.platform.typeText("\r\r\r\r");  // Enter for any message
     const bool returned = p.run([&] { p.parts().configFile.loadConfiguration(); });
-    require(p.parts().records.config.configFileBusy == 0);
+    require(!p.parts().errors.configFileBusy());
     return returned && p.parts().records.nav.errorFlag == 0;
 }
 
 std::string save(FuzzProgram& p) {
     ErrorHandling::UnitScope unit(p.parts().errors, Unit::options);
     require(p.run([&] { p.parts().configFile.saveConfiguration(); }));
-    require(p.parts().records.config.configFileBusy == 0);
+    require(!p.parts().errors.configFileBusy());
     require(p.parts().records.nav.errorFlag == 0);
     require(!p.platform.fileExists(kNewFile));
     return p.platform.readFile("ORVEK.CFG");

@@ -5,36 +5,26 @@
 #include <string>
 
 #include "decode/Decoder.h"
-#include "errors/ErrorHandling.h"
-#include "platform/sim/SimPlatform.h"
-#include "records/Records.h"
-#include "runtime/EventPump.h"
-#include "runtime/Tones.h"
-#include "screen/Keyboard.h"
-#include "screen/Screen.h"
+#include "records/Configuration.h"
+#include "records/NavData.h"
 
 namespace {
 
-// The sentence error's bell, heard by nobody: a recording sound would grow
-// over millions of inputs.
-class SilentSound : public orvek::Sound {
-  public:
-    void tone(int, double) override {}
-    void bell() override { ++bells; }
-    long bells = 0;
+// The sentence errors the decoder reports, counted.
+struct CountedErrors final : orvek::SentenceErrorReport {
+    void sentenceError(int block) override {
+        ++count;
+        lastBlock = block;
+    }
+    long count = 0;
+    int lastBlock = 0;
 };
 
 struct Decoding {
-    orvek::sim::SimPlatform platform;
-    orvek::Records records;
-    orvek::Screen screen;
-    SilentSound sound;
-    orvek::Tones tones{sound};
-    orvek::EventPump pump{platform, screen.grid(), records.input};
-    orvek::Keyboard keyboard{pump, screen};
-    orvek::FailedDevice failedDevice;
-    orvek::ErrorHandling errors{screen, keyboard, tones, records.nav, failedDevice};
-    orvek::Decoder decoder{records.nav, records.config, errors};
+    orvek::NavData nav;
+    orvek::Configuration config;
+    CountedErrors errors;
+    orvek::Decoder decoder{nav, config, errors};
 };
 
 bool isKnownMessage(const std::string& message) {
@@ -47,8 +37,8 @@ bool isKnownMessage(const std::string& message) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size == 0) return 0;
     static Decoding d;
-    orvek::NavData& nav = d.records.nav;
-    orvek::Configuration& config = d.records.config;
+    orvek::NavData& nav = d.nav;
+    orvek::Configuration& config = d.config;
     const std::uint8_t choice = data[0];
     constexpr double sources[4][2] = {{0, 1}, {1, 0}, {1, 1}, {0, 0}};
     config.loranSource = sources[choice & 3][0];
@@ -58,17 +48,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string line(reinterpret_cast<const char*>(data + 1), size - 1);
     nav = orvek::NavData{};
     nav.currentSentence = line;
-    const long bellsBefore = d.sound.bells;
+    const long errorsBefore = d.errors.count;
     d.decoder.decodeSentence();
 
     // What any line must leave behind.
     const bool kept = nav.currentSentence == line;
     const bool emptied = nav.currentSentence.empty();
-    const bool flagged = nav.errorFlag == orvek::errorFlag::sentenceRejected;
+    const long reported = d.errors.count - errorsBefore;
     if (!kept && !emptied) __builtin_trap();
-    if (!(nav.errorFlag == 0 || flagged)) __builtin_trap();
-    if (flagged != (d.sound.bells == bellsBefore + 1)) __builtin_trap();
-    if (flagged && (!emptied || nav.statusMessage.empty())) __builtin_trap();
+    // errorFlag belongs to whoever handles the report, not to the decoder.
+    if (nav.errorFlag != 0) __builtin_trap();
+    if (reported != 0 && reported != 1) __builtin_trap();
+    if (reported == 1 && (!emptied || nav.statusMessage.empty() || d.errors.lastBlock <= 0))
+        __builtin_trap();
     if (!isKnownMessage(nav.statusMessage)) __builtin_trap();
     if (!nav.waypointId.empty() &&
         (nav.waypointId.size() < 4 || nav.waypointId.find('*') != std::string::npos))
@@ -76,6 +68,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (config.latLonFormat == 2 &&
         (nav.latitudeHemisphere == "N" || nav.longitudeHemisphere == "W"))
         __builtin_trap();
-    if (d.errors.activeUnit() != orvek::Unit::main) __builtin_trap();
     return 0;
 }

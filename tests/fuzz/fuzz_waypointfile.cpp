@@ -79,7 +79,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     records.nav.longitude = "07628.10";
     records.nav.longitudeHemisphere = "W";
     if (!noFile) p.platform.writeFile(kFile, model);
-    WaypointFile waypoints(records, p.platform.files(), p.platform.clock(), p.parts().errors);
+    WaypointFile waypoints(records.nav, records.navState, records.config, p.platform.files(),
+                           p.platform.clock(), p.parts().errors);
 
     for (; size >= 5; data += 5, size -= 5) {
         const bool replay = data[0] & 1;
@@ -89,8 +90,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         records.nav.waypointId = id;
         const std::string before = records.navState.waypointText;
         require(p.run([&] { waypoints.lookUpWaypoint(); }));
-        require(records.navState.waypointLookupActive == 0);
-        require(records.navState.waypointErrorCode == 0);
+        require(!p.parts().errors.waypointLookupActive());
         const std::string& shown = records.navState.waypointText;
 
         if (id.empty()) {

@@ -35,6 +35,30 @@ TEST_F(OptionsTest, MenuScreen) {
     EXPECT_EQ(w.row(21).substr(14, 11), "SELECTION: ");
 }
 
+// Every option on its own row, in order, from row 4 to row 19, with the
+// window's blue interior on either side.
+TEST_F(OptionsTest, MenuListsEveryOptionOnItsRow) {
+    const char* const rows[] = {
+        " 1-SET NAVIGATION DATA SOURCE:   ", "   (NAV & REPLAY FUNCTIONS)      ",
+        " 2-SET COMM PORT                 ", " 3-SET LOSS OF DATA TIMER        ",
+        " 4-SET REPLAY/SIMULATE SPEED     ", " 5-SET REPLAY ON/OFF             ",
+        " 6-SET REDRIVE COM1=>COM2 ON/OFF ", " 7-DISPLAY DIRECTORY             ",
+        " 8-SET DEFAULT WAYPOINT FILE     ", " 9-SET START-UP FUNCTION         ",
+        "10-SET LAT/LON DISPLAY           ", "11-SET COLOR DISPLAY ON/OFF      ",
+        "12-SET VESSEL NAME FOR LOG       ", "13-SAVE CONFIGURATION            ",
+        "14-RETRIEVE CONFIGURATION        ", "15-DISPLAY CURRENT OPTIONS       ",
+    };
+    EXPECT_EQ(options(""), "script exhausted");
+    int row = 4;
+    for (const char* text : rows) {
+        EXPECT_EQ(w.row(row).substr(10, 35), " " + std::string(text) + " ") << "row " << row;
+        EXPECT_EQ(w.attr(row, 12), 0x07) << "row " << row;  // the current colours
+        EXPECT_EQ(w.attr(row, 11), 0x17) << "row " << row;
+        EXPECT_EQ(w.attr(row, 45), 0x17) << "row " << row;
+        ++row;
+    }
+}
+
 TEST_F(OptionsTest, SelectionDispatch) {
     struct Case {
         std::string selection;

@@ -1,9 +1,12 @@
 // The decoder, sentence by sentence: what each sentence leaves in the record.
 #include <gtest/gtest.h>
 
+#include <set>
+#include <string>
 #include <utility>
 #include <vector>
 
+#include "decode/SentenceTypes.h"
 #include "support/World.h"
 
 namespace orvek {
@@ -809,6 +812,30 @@ TEST(Decoder, SentenceTable) {
         EXPECT_EQ(nav.currentSentence, c.after == Sentence::kept ? c.sentence : "");
         EXPECT_EQ(w.parts().errors.activeUnit(), Unit::main);
     }
+}
+
+// Every three letters, upper case or lower (and the signs between them):
+// the known types are found by their own names, and nothing else is.
+TEST(Decoder, SentenceTypesAreFoundByTheirNamesOnly) {
+    const std::set<std::string> gps = {"GLL", "VTG", "BWC", "APA", "XTE",
+                                       "RMB", "RMC", "APB", "BPI"};
+    std::set<std::string> loran = gps;
+    loran.insert({"GTD", "SGR", "LCD", "GLC", "RMA"});
+    std::string letters(3, ' ');
+    for (int a = 'A'; a <= 'z'; ++a)
+        for (int b = 'A'; b <= 'z'; ++b)
+            for (int c = 'A'; c <= 'z'; ++c) {
+                letters = {char(a), char(b), char(c)};
+                for (const bool loranSource : {true, false}) {
+                    const std::set<std::string>& known = loranSource ? loran : gps;
+                    const decode::SentenceType* type =
+                        decode::findSentenceType(letters, loranSource);
+                    ASSERT_EQ(type != nullptr, known.contains(letters)) << letters;
+                    if (type != nullptr) {
+                        EXPECT_EQ(type->name, letters);
+                    }
+                }
+            }
 }
 
 // The record combines the latest values of several sentence types.

@@ -345,7 +345,8 @@ TEST(ShowNavValues, PaddedFieldsClearTheirEarlierValueOthersDoNot) {
 TEST(ShowNavValues, SteeringBarFillsItsFieldAndNeverLeavesTheWindow) {
     for (const char* error : {"9.5  ", "10   ", "99999"}) {
         DisplayWorld w(false);
-        w.parts().screen.makeWind(20, 2, 23, 79, 2, 7, 0, 0, 0, "");
+        w.parts().screen.makeWind(
+            {.top = 20, .left = 2, .bottom = 23, .right = 79, .border = Border::doubled});
         w.nav().crossTrackError = error;
         w.nav().steerDirection = "LEFT";
         w.display.showNavValues();

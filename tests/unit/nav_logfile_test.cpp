@@ -249,7 +249,12 @@ TEST(EnterLogMessage, TakesAnyTextAndRestoresTheScreen) {
     for (const char* typed : {"PASSED CAN 3, WIND SW, 12 KTS\r", "\r"}) {
         LogWorld w;
         auto& screen = w.parts().screen;
-        screen.makeWind(2, 2, 15, 79, 2, 7, 0, 0, 0, "NAV");
+        screen.makeWind({.top = 2,
+                         .left = 2,
+                         .bottom = 15,
+                         .right = 79,
+                         .border = Border::doubled,
+                         .title = "NAV"});
         screen.locate(17, 33);
         const CellGrid before = screen.grid();
         w.platform.typeText(typed);

@@ -21,7 +21,13 @@ std::string rowText(const Screen& s, int r) {
 std::uint64_t cellRuns(int top, int left, int bottom, int right) {
     Screen s;
     const auto before = s.grid().version;
-    s.makeWind(top, left, bottom, right, 2, 7, 1, 1, 0, "");
+    s.makeWind({.top = top,
+                .left = left,
+                .bottom = bottom,
+                .right = right,
+                .border = Border::doubled,
+                .background = 1,
+                .explode = true});
     return s.grid().version - before;
 }
 
@@ -34,7 +40,12 @@ TEST(MakeWind, OpeningStepsMatchTheWindowsProportions) {
 
 TEST(MakeWind, MainMenuTitleStartsInColumn32) {
     Screen s;
-    s.makeWind(2, 2, 22, 79, 2, 7, 0, 0, 0, "ORVEK: MAIN MENU");
+    s.makeWind({.top = 2,
+                .left = 2,
+                .bottom = 22,
+                .right = 79,
+                .border = Border::doubled,
+                .title = "ORVEK: MAIN MENU"});
     const std::string top = rowText(s, 1);
     EXPECT_EQ(top.find('['), 31u);
     EXPECT_EQ(top.substr(31, 18), "[ORVEK: MAIN MENU]");
@@ -51,7 +62,12 @@ TEST(MakeWind, TitlesThatDoNotFitAreLeftOut) {
     // Interior width 10: a title of up to 7 characters fits.
     for (const Case& c : {Case{"", false}, Case{"ABCDEFG", true}, Case{"ABCDEFGH", false}}) {
         Screen s;
-        s.makeWind(3, 3, 5, 12, 1, 7, 0, 0, 0, c.title);
+        s.makeWind({.top = 3,
+                    .left = 3,
+                    .bottom = 5,
+                    .right = 12,
+                    .border = Border::single,
+                    .title = c.title});
         const std::string top = rowText(s, 2).substr(1, 12);
         EXPECT_EQ(top.find('[') != std::string::npos, c.shown) << c.title;
         if (c.title.size() == 7) {
@@ -66,26 +82,33 @@ TEST(MakeWind, TitlesThatDoNotFitAreLeftOut) {
 
 TEST(MakeWind, BorderStyles) {
     struct Case {
-        int style;
+        Border style;
         int topLeft, top, topRight, side, bottomLeft, bottom, bottomRight;
     };
-    for (const Case& c :
-         {Case{0, ' ', ' ', ' ', ' ', ' ', ' ', ' '}, Case{1, 218, 196, 191, 179, 192, 196, 217},
-          Case{2, 201, 205, 187, 186, 200, 205, 188}, Case{3, 214, 196, 183, 186, 211, 196, 189},
-          Case{4, 213, 205, 184, 179, 212, 205, 190}}) {
+    for (const Case& c : {Case{Border::none, ' ', ' ', ' ', ' ', ' ', ' ', ' '},
+                          Case{Border::single, 218, 196, 191, 179, 192, 196, 217},
+                          Case{Border::doubled, 201, 205, 187, 186, 200, 205, 188},
+                          Case{Border::doubledSides, 214, 196, 183, 186, 211, 196, 189},
+                          Case{Border::doubledTopAndBottom, 213, 205, 184, 179, 212, 205, 190}}) {
         Screen s;
         s.writeCells(std::string(80, 'x'), 4, 1, 7);
-        s.makeWind(4, 4, 4, 8, c.style, 14, 1, 0, 0, "");
+        s.makeWind({.top = 4,
+                    .left = 4,
+                    .bottom = 4,
+                    .right = 8,
+                    .border = c.style,
+                    .foreground = 14,
+                    .background = 1});
         const auto& g = s.grid();
-        EXPECT_EQ(g.at(3, 3).ch, c.topLeft) << c.style;
-        EXPECT_EQ(g.at(3, 5).ch, c.top) << c.style;
-        EXPECT_EQ(g.at(3, 9).ch, c.topRight) << c.style;
-        EXPECT_EQ(g.at(4, 3).ch, c.side) << c.style;
-        EXPECT_EQ(g.at(4, 6).ch, ' ') << c.style;  // interior blanked
-        EXPECT_EQ(g.at(5, 3).ch, c.bottomLeft) << c.style;
-        EXPECT_EQ(g.at(5, 5).ch, c.bottom) << c.style;
-        EXPECT_EQ(g.at(5, 9).ch, c.bottomRight) << c.style;
-        EXPECT_EQ(g.at(4, 6).attr, 0x1E) << c.style;
+        EXPECT_EQ(g.at(3, 3).ch, c.topLeft) << int(c.style);
+        EXPECT_EQ(g.at(3, 5).ch, c.top) << int(c.style);
+        EXPECT_EQ(g.at(3, 9).ch, c.topRight) << int(c.style);
+        EXPECT_EQ(g.at(4, 3).ch, c.side) << int(c.style);
+        EXPECT_EQ(g.at(4, 6).ch, ' ') << int(c.style);  // interior blanked
+        EXPECT_EQ(g.at(5, 3).ch, c.bottomLeft) << int(c.style);
+        EXPECT_EQ(g.at(5, 5).ch, c.bottom) << int(c.style);
+        EXPECT_EQ(g.at(5, 9).ch, c.bottomRight) << int(c.style);
+        EXPECT_EQ(g.at(4, 6).attr, 0x1E) << int(c.style);
         EXPECT_EQ(g.at(4, 10).ch, 'x') << "outside the window";
     }
 }
@@ -93,7 +116,13 @@ TEST(MakeWind, BorderStyles) {
 TEST(MakeWind, ShadowBandLeftAndBelow) {
     Screen s;
     s.writeCells(std::string(2000, 'x'), 1, 1, 0x07);
-    s.makeWind(4, 6, 6, 10, 1, 7, 1, 0, 1, "");
+    s.makeWind({.top = 4,
+                .left = 6,
+                .bottom = 6,
+                .right = 10,
+                .border = Border::single,
+                .background = 1,
+                .shadow = true});
     const auto& g = s.grid();
     // The window covers rows 3..7, columns 5..11.
     EXPECT_EQ(g.at(3, 3).ch, 'x');  // no shadow beside the top line
@@ -107,7 +136,14 @@ TEST(MakeWind, ShadowBandLeftAndBelow) {
 
     Screen exploding;
     exploding.writeCells(std::string(2000, 'x'), 1, 1, 0x07);
-    exploding.makeWind(4, 6, 6, 10, 1, 7, 1, 1, 1, "");
+    exploding.makeWind({.top = 4,
+                        .left = 6,
+                        .bottom = 6,
+                        .right = 10,
+                        .border = Border::single,
+                        .background = 1,
+                        .explode = true,
+                        .shadow = true});
     EXPECT_EQ(exploding.grid().at(8, 4).ch, 'x') << "no shadow with the opening effect";
 }
 
@@ -115,7 +151,14 @@ TEST(MakeWind, LeavesCursorColoursAndViewportAlone) {
     Screen s;
     s.locate(20, 30);
     s.color(14, 2);
-    s.makeWind(2, 2, 22, 79, 2, 7, 1, 1, 0, "T");
+    s.makeWind({.top = 2,
+                .left = 2,
+                .bottom = 22,
+                .right = 79,
+                .border = Border::doubled,
+                .background = 1,
+                .explode = true,
+                .title = "T"});
     EXPECT_EQ(s.cursorRow(), 20);
     EXPECT_EQ(s.cursorCol(), 30);
     EXPECT_EQ(s.foreground(), 14);
@@ -163,7 +206,8 @@ TEST(SaveRestore, BringsBackCellsAndCursor) {
     s.locate(5, 6);
     s.saveScreen();
     s.cls();
-    s.makeWind(2, 2, 22, 79, 2, 7, 0, 0, 0, "X");
+    s.makeWind(
+        {.top = 2, .left = 2, .bottom = 22, .right = 79, .border = Border::doubled, .title = "X"});
     s.locate(20, 20);
     s.restoreScreen();
     EXPECT_EQ(rowText(s, 1).substr(0, 5), "hello");
