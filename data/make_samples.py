@@ -5,7 +5,9 @@ A boat motors along a route of four waypoints off Annapolis. Its receiver
 reports a fix every 45 seconds; the script writes what a GPS receiver and a
 LORAN-C receiver would have sent, in the capture form of the dump (the first
 record S1 CR LF, every later one LF S CR LF), a waypoint file for the route,
-and a navigation log of the GPS passage in the log file's own layout.
+and a navigation log of the GPS passage in the log file's own layout. The
+demo's waypoint file is the route's as the logged passage left it, with the
+waypoint missing from the route file added by NAV mode.
 
     python3 data/make_samples.py           # writes data/ and demo/
 
@@ -175,11 +177,15 @@ def common_fields(f):
 def gps_lines(f):
     c = common_fields(f)
     s = c["status"]
+    # The cycle opens with RMC and RMB, so that the first lines of a replay
+    # already show validity, position and the waypoint.
     out = [
-        sentence("GP", "GGA", c["time"], c["lat"], c["ns"], c["lon"], c["ew"],
-                 "1" if f["valid"] else "0", "07", "1.1", "3.2", "M", "-34.0", "M", "", ""),
         sentence("GP", "RMC", c["time"], s, c["lat"], c["ns"], c["lon"], c["ew"],
                  c["spd"], c["crsT"], "150626", "011.0", "W"),
+        sentence("GP", "RMB", s, c["xte"], c["side"], "", c["id"], c["wlat"], c["wns"],
+                 c["wlon"], c["wew"], c["dist"], c["brgT"], c["vmg"], c["arrival"]),
+        sentence("GP", "GGA", c["time"], c["lat"], c["ns"], c["lon"], c["ew"],
+                 "1" if f["valid"] else "0", "07", "1.1", "3.2", "M", "-34.0", "M", "", ""),
     ]
     if f["n"] == ODD_GLL_FIX:
         out.append(sentence("GP", "GLL", c["lat"], c["ns"], c["lon"], c["ew"], c["time"], s))
@@ -187,8 +193,6 @@ def gps_lines(f):
         out.append(sentence("GP", "GLL", c["lat"], c["ns"], c["lon"], c["ew"]))
     out += [
         sentence("GP", "VTG", c["crsT"], "T", c["crsM"], "M", c["spd"], "N", c["kmh"], "K"),
-        sentence("GP", "RMB", s, c["xte"], c["side"], "", c["id"], c["wlat"], c["wns"],
-                 c["wlon"], c["wew"], c["dist"], c["brgT"], c["vmg"], c["arrival"]),
         sentence("GP", "BWC", c["time"], c["wlat"], c["wns"], c["wlon"], c["wew"], c["brgT"],
                  "T", c["brgM"], "M", c["dist"], "N", c["id"]),
         sentence("GP", "APB", s, s, c["xte"], c["side"], "N", c["arrival"], "V", c["brgM"],
@@ -210,31 +214,37 @@ def loran_tds(pos):
 def loran_lines(f):
     c = common_fields(f)
     s = c["status"]
-    tds = loran_tds(f["pos"])
+    # The receiver reports its time differences in one sentence and one
+    # format: GLC, to a hundredth of a microsecond, with their status
+    # letters. (A receiver that sent GTD as well would put seven-character
+    # values over eight-character ones on the display.) The cycle opens with
+    # what the receiver knows best, so that the first lines of a replay
+    # already show validity, waypoint, position and the time differences.
+    tdstat = "A" if f["valid"] else "B"
+    glc = ["9960"]
+    for td in loran_tds(f["pos"]):
+        glc += ["%08.2f" % td, tdstat]
+    snr = [35, 28, 21, 15, 12] if f["valid"] else [8, 3, 2, 1, 0]
+    lcd = ["9960"]
+    for v in snr:
+        lcd += ["%03d" % (v + f["n"] % 3), "000"]
     out = [
+        sentence("LC", "RMB", s, c["xte"], c["side"], "", c["id"], c["wlat"], c["wns"],
+                 c["wlon"], c["wew"], c["dist"], c["brgT"], c["vmg"], c["arrival"]),
         sentence("LC", "GLL", c["lat"], c["ns"], c["lon"], c["ew"]),
+        sentence("LC", "GLC", *glc),
+        sentence("LC", "LCD", *lcd),
+    ]
+    if f["n"] % 4 == 0:
+        out.append(sentence("LC", "SGR", "9960"))
+    out += [
         sentence("LC", "VTG", c["crsT"], "T", c["crsM"], "M", c["spd"], "N", c["kmh"], "K"),
         sentence("LC", "BWC", c["time"], c["wlat"], c["wns"], c["wlon"], c["wew"], c["brgT"],
                  "T", c["brgM"], "M", c["dist"], "N", c["id"]),
-        sentence("LC", "RMB", s, c["xte"], c["side"], "", c["id"], c["wlat"], c["wns"],
-                 c["wlon"], c["wew"], c["dist"], c["brgT"], c["vmg"], c["arrival"]),
         sentence("LC", "APA", s, s, c["xte"], c["side"], "N", c["arrival"], "V", c["brgM"],
                  "M", c["id"]),
         sentence("LC", "XTE", s, s, c["xte"], c["side"], "N"),
-        sentence("LC", "GTD", *["%07.1f" % td for td in tds]),
     ]
-    if f["n"] % 4 == 0:
-        tdstat = "A" if f["valid"] else "B"
-        fields = ["9960"]
-        for td in tds:
-            fields += ["%08.2f" % td, tdstat]
-        out.append(sentence("LC", "GLC", *fields))
-        out.append(sentence("LC", "SGR", "9960"))
-        snr = [35, 28, 21, 15, 12] if f["valid"] else [8, 3, 2, 1, 0]
-        fields = ["9960"]
-        for v in snr:
-            fields += ["%03d" % (v + f["n"] % 3), "000"]
-        out.append(sentence("LC", "LCD", *fields))
     return out
 
 
@@ -245,6 +255,23 @@ def capture_bytes(lines):
 
 def waypoint_file():
     return "".join("%s %s%s" % (w[0], w[3], CRLF) for w in ROUTE if w[3] is not None)
+
+
+def waypoint_file_after(fixes):
+    """The waypoint file as the logged passage left it: NAV mode added each
+    waypoint it did not find, with the date, time and position of the pass
+    where it became the destination (the log says "WAYPOINT NOT FOUND, ADDED")."""
+    text = waypoint_file()
+    known = {w[0] for w in ROUTE if w[3] is not None}
+    for f in fixes:
+        wp = f["wp"][0]
+        if wp in known:
+            continue
+        known.add(wp)
+        c = common_fields(f)
+        text += "%s06-15-2026 %s LAT=%s%s LON=%s%s%s" % (
+            wp.ljust(8), clock_text(f["t"] + 1), c["lat"], c["ns"], c["lon"], c["ew"], CRLF)
+    return text
 
 
 class LogWriter:
@@ -332,8 +359,9 @@ def main():
     # The demo runs in its own directory with copies of the samples.
     os.makedirs(DEMO, exist_ok=True)
     for src, dst in [("gps-passage.cap", "ORVEK.CAP"), ("loran-passage.cap", "LORAN.CAP"),
-                     ("gps-passage.log", "PASSAGE.LOG"), ("WAYPOINT.CFG", "WAYPOINT.CFG")]:
+                     ("gps-passage.log", "PASSAGE.LOG")]:
         shutil.copyfile(os.path.join(HERE, src), os.path.join(DEMO, dst))
+    write(os.path.join(DEMO, "WAYPOINT.CFG"), waypoint_file_after(fixes))
     print("%d fixes, %d GPS lines, %d LORAN-C lines" % (len(fixes), len(gps), len(loran)))
 
 

@@ -18,6 +18,8 @@ struct CellGrid {
     std::array<Cell, kRows * kCols> cells{};
     int cursorRow = 1;  // 1-based
     int cursorCol = 1;
+    // Shown only while a line or a number is typed.
+    bool cursorVisible = false;
     // Bumped on every change, so a view can tell whether it is up to date.
     std::uint64_t version = 0;
 

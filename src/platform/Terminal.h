@@ -13,12 +13,17 @@ namespace key {
 inline const std::string enter = "\r";
 inline const std::string space = " ";
 inline const std::string backspace = "\b";
+inline const std::string escape = "\x1b";
 inline const std::string f1 = std::string("\0;", 2);   // 59
 inline const std::string f5 = std::string("\0?", 2);   // 63
 inline const std::string f8 = std::string("\0B", 2);   // 66
 inline const std::string f10 = std::string("\0D", 2);  // 68
 inline std::string extended(int code) {
     return std::string(1, '\0') + char(code);
+}
+// F1 to F10 (extended codes 59 to 68).
+inline std::string function(int n) {
+    return extended(58 + n);
 }
 }  // namespace key
 

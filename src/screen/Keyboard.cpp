@@ -87,6 +87,25 @@ TypedNumber parseTypedNumber(std::string_view text) {
 
 }  // namespace
 
+namespace {
+
+// The cursor shows while a line or a number is typed, and only then.
+class CursorShown {
+  public:
+    explicit CursorShown(Screen& screen) : screen_(screen), was_(screen.cursorVisible()) {
+        screen_.showCursor(true);
+    }
+    ~CursorShown() { screen_.showCursor(was_); }
+    CursorShown(const CursorShown&) = delete;
+    CursorShown& operator=(const CursorShown&) = delete;
+
+  private:
+    Screen& screen_;
+    bool was_;
+};
+
+}  // namespace
+
 int keyDigit(const std::string& key) {
     return key.size() == 1 && key[0] >= '0' && key[0] <= '9' ? key[0] - '0' : 0;
 }
@@ -103,6 +122,7 @@ std::string Keyboard::inputLine(std::string_view prompt, bool stayOnRow) {
     std::string line;
     {
         EventPump::LineInputScope typing(pump_);
+        CursorShown cursor(screen_);
         screen_.print(prompt);
         for (;;) {
             const std::string k = waitKey();
@@ -133,6 +153,7 @@ std::int16_t Keyboard::inputInteger16(std::string_view prompt, bool questionMark
 
 double Keyboard::readNumber(std::string_view prompt, bool questionMark, bool stayOnRow,
                             bool integer16) {
+    CursorShown cursor(screen_);
     for (;;) {
         screen_.print(prompt);
         if (questionMark) screen_.print("? ");

@@ -39,6 +39,12 @@ std::string frameLine(unsigned char left, unsigned char fill, unsigned char righ
 
 }  // namespace
 
+void Screen::showCursor(bool visible) {
+    if (grid_.cursorVisible == visible) return;
+    grid_.cursorVisible = visible;
+    touch();
+}
+
 void Screen::locate(int row, int col) {
     grid_.cursorRow = std::clamp(row, 1, kRows);
     grid_.cursorCol = std::clamp(col, 1, kCols);

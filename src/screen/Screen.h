@@ -50,6 +50,9 @@ class Screen {
     void locate(int row, int col);
     int cursorRow() const { return grid_.cursorRow; }
     int cursorCol() const { return grid_.cursorCol; }
+    // The terminal shows the cursor only where something is typed.
+    void showCursor(bool visible);
+    bool cursorVisible() const { return grid_.cursorVisible; }
     // Foreground 0-31 (16 and above blink); background 0-7. A negative
     // argument leaves that colour as it is.
     void color(int foreground, int background = -1);

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <fstream>
 #include <functional>
+#include <regex>
 #include <sstream>
 #include <string>
 
@@ -140,6 +141,13 @@ TEST(NavReplay, TheLoranCapture) {
     EXPECT_EQ(w.text(5, 46, 9), "GRI= 9960");
     EXPECT_EQ(w.text(6, 46, 4), "TD= ");
     EXPECT_EQ(w.text(6, 50, 7).find_first_not_of("0123456789."), std::string::npos);
+    // The receiver sends its time differences in one sentence and one
+    // format, so a shorter value never leaves the end of a longer one behind.
+    const std::string td = "\\d{5}\\.\\d{2}";
+    EXPECT_TRUE(
+        std::regex_match(w.text(6, 46, 34), std::regex("TD= " + td + ", " + td + ", " + td + " *")))
+        << w.row(6);
+    EXPECT_TRUE(std::regex_match(w.text(7, 50, 30), std::regex(td + ", " + td + " *"))) << w.row(7);
     EXPECT_EQ(w.text(8, 46, 24), "TD STATUS= A, A, A, A, A");
     EXPECT_EQ(w.text(9, 46, 5), "SNR= ");
     EXPECT_EQ(w.text(7, 6, 4), "LAT=");

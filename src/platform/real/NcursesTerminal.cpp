@@ -13,20 +13,35 @@
 #include <exception>
 #include <stdexcept>
 #include <thread>
+#include <vector>
 
 #include "common/Cp437.h"
+#include "platform/SizeNotice.h"
+#include "platform/real/TerminalCheck.h"
 
 namespace orvek {
 
 namespace {
 
-const char kSizeNotice[] = "ORVEK needs a terminal of at least 80 x 25";
 constexpr int kEscapeDelayMs = 25;
 
 // The PC palette order (black, blue, green, cyan, red, magenta, brown, grey)
 // in curses colour numbers.
 constexpr short kCursesColour[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,  COLOR_CYAN,
                                     COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
+
+// With 8 colours and 64 pairs every foreground/background combination needs
+// a pair, and pair 0 is fixed to the default grey on black: the index is
+// turned so that grey on black (index 7) falls on pair 0.
+short eightColourPair(int fg, int bg) {
+    return short((bg * 8 + fg + 57) % 64);
+}
+
+// Seconds on a steady scale, for the Escape-digit keys.
+double steadySeconds() {
+    using namespace std::chrono;
+    return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
 
 // Any way out of the program leaves the terminal usable.
 void restoreTerminal() {
@@ -82,6 +97,7 @@ wchar_t asciiGlyph(std::uint8_t ch) {
 }  // namespace
 
 NcursesTerminal::NcursesTerminal() {
+    requireFullScreenTerminal();
     std::setlocale(LC_ALL, "");
     unicode_ = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
     if (!newterm(nullptr, stdout, stdin))
@@ -100,11 +116,11 @@ NcursesTerminal::NcursesTerminal() {
     intrflush(stdscr, FALSE);
     leaveok(stdscr, FALSE);
     scrollok(stdscr, FALSE);
-    curs_set(1);
+    showCursor(false);
     if (has_colors() && start_color() == OK) {
         if (COLORS >= 16 && COLOR_PAIRS >= 129)
             colours_ = ColourMode::sixteen;
-        else if (COLOR_PAIRS >= 65)
+        else if (COLORS >= 8 && COLOR_PAIRS >= 64)
             colours_ = ColourMode::eight;
     }
     for (short bg = 0; bg < 8 && colours_ != ColourMode::none; ++bg) {
@@ -114,7 +130,8 @@ NcursesTerminal::NcursesTerminal() {
                           kCursesColour[bg]);
         else
             for (short fg = 0; fg < 8; ++fg)
-                init_pair(short(1 + bg * 8 + fg), kCursesColour[fg], kCursesColour[bg]);
+                if (const short pair = eightColourPair(fg, bg); pair != 0)
+                    init_pair(pair, kCursesColour[fg], kCursesColour[bg]);
     }
     erase();
     refresh();
@@ -147,7 +164,14 @@ void NcursesTerminal::draw() {
     shown_ = wanted_;
     shownValid_ = true;
     move(std::clamp(wanted_.cursorRow, 1, kRows) - 1, std::clamp(wanted_.cursorCol, 1, kCols) - 1);
+    showCursor(wanted_.cursorVisible);
     refresh();
+}
+
+void NcursesTerminal::showCursor(bool visible) {
+    if (cursorShown_ && *cursorShown_ == visible) return;
+    curs_set(visible ? 1 : 0);
+    cursorShown_ = visible;
 }
 
 void NcursesTerminal::drawCell(int row, int col, Cell cell) {
@@ -169,7 +193,7 @@ unsigned NcursesTerminal::attributesOf(std::uint8_t attr, short& pair) const {
             pair = short(1 + bg * 16 + fg);
             break;
         case ColourMode::eight:
-            pair = short(1 + bg * 8 + fg % 8);
+            pair = eightColourPair(fg % 8, bg);
             if (fg >= 8) a |= A_BOLD;
             break;
         case ColourMode::none:
@@ -192,8 +216,13 @@ bool NcursesTerminal::fits() const {
 
 void NcursesTerminal::showSizeNotice() {
     erase();
-    const int len = int(sizeof kSizeNotice) - 1;
-    mvaddnstr(LINES / 2, std::max(0, (COLS - len) / 2), kSizeNotice, std::max(1, COLS));
+    const std::vector<std::string> lines = sizeNoticeLines(LINES, COLS);
+    const int top = std::max(0, (LINES - int(lines.size())) / 2);
+    for (int i = 0; i < int(lines.size()) && top + i < LINES; ++i) {
+        const int len = int(lines[std::size_t(i)].size());
+        mvaddnstr(top + i, std::max(0, (COLS - len) / 2), lines[std::size_t(i)].c_str(), len);
+    }
+    showCursor(false);
     refresh();
     shownValid_ = false;
 }
@@ -211,22 +240,42 @@ bool NcursesTerminal::takeKeys() {
             if (ch == KEY_RESIZE)
                 resized();
             else if (ch == KEY_ENTER)
-                keys_.push_back(key::enter);
+                accept(key::enter);
             else if (ch == KEY_BACKSPACE)
-                keys_.push_back(key::backspace);
+                accept(key::backspace);
             else if (const auto code = extendedCode(ch))
-                keys_.push_back(key::extended(*code));
+                accept(key::extended(*code));
         } else if (ch == L'\r' || ch == L'\n') {
-            keys_.push_back(key::enter);
+            accept(key::enter);
         } else if (ch == 127 || ch == 8) {
-            keys_.push_back(key::backspace);
+            accept(key::backspace);
         } else if (ch < 0x80) {
-            keys_.push_back(std::string(1, char(ch)));
+            accept(std::string(1, char(ch)));
         } else if (const auto c = unicodeToCp437(char32_t(ch)); c && *c >= 0x80) {
-            keys_.push_back(std::string(1, char(*c)));
+            accept(std::string(1, char(*c)));
         }
     }
+    passTranslatedKeys();  // an Escape whose second has passed
     return !keys_.empty();
+}
+
+void NcursesTerminal::accept(const std::string& key) {
+    translated_.push(key, steadySeconds());
+    passTranslatedKeys();
+}
+
+// While the terminal is too small nobody sees what a key would do: keys are
+// dropped, not kept for later, so that after the resize the program is where
+// it was. F10 still ends it.
+void NcursesTerminal::passTranslatedKeys() {
+    while (auto k = translated_.take(steadySeconds()))
+        if (fits() || *k == key::f10) keys_.push_back(std::move(*k));
+}
+
+std::optional<double> NcursesTerminal::secondsUntilHeldKey() const {
+    const auto release = translated_.releaseTime();
+    if (!release) return std::nullopt;
+    return std::max(0.0, *release - steadySeconds());
 }
 
 std::optional<std::string> NcursesTerminal::readKey() {

@@ -1,10 +1,12 @@
 #pragma once
 // The screen model shown on the terminal with ncurses: code page 437 glyphs
-// as Unicode, the 16 text colours on 8 backgrounds, blink, and the cursor.
+// as Unicode, the 16 text colours on 8 backgrounds (on an 8-colour terminal
+// the bright ones as bold), blink, and the cursor where something is typed.
 #include <deque>
 #include <optional>
 #include <string>
 
+#include "platform/EscapeDigitKeys.h"
 #include "platform/Terminal.h"
 
 namespace orvek {
@@ -26,6 +28,8 @@ class NcursesTerminal : public Terminal {
     // is waiting.
     bool takeKeys();
     int inputDescriptor() const;
+    // How long an Escape is held back waiting for its digit, if one is.
+    std::optional<double> secondsUntilHeldKey() const;
 
   private:
     enum class ColourMode { sixteen, eight, none };
@@ -37,11 +41,16 @@ class NcursesTerminal : public Terminal {
     bool fits() const;
     void showSizeNotice();
     void resized();
+    void showCursor(bool visible);
+    void accept(const std::string& key);
+    void passTranslatedKeys();
 
     CellGrid wanted_;  // the last grid the program presented
     CellGrid shown_;   // what the terminal shows, while shownValid_
     bool shownValid_ = false;
     std::deque<std::string> keys_;
+    EscapeDigitKeys translated_;
+    std::optional<bool> cursorShown_;
     bool unicode_ = false;
     ColourMode colours_ = ColourMode::none;
 };

@@ -61,6 +61,11 @@ void RealPlatform::waitForActivity(std::optional<double> deadline) {
         if (ms <= 0) return;
         timeoutMs = ms < INT_MAX ? int(ms) : INT_MAX;
     }
+    // An Escape held back for its digit is let go when its second is up.
+    if (const auto held = p.terminal.secondsUntilHeldKey()) {
+        const int ms = int(std::ceil(*held * 1000));
+        if (timeoutMs < 0 || ms < timeoutMs) timeoutMs = ms;
+    }
     pollfd others[] = {{p.terminal.inputDescriptor(), POLLIN, 0},
                        {p.signals.descriptor(), POLLIN, 0}};
     p.serial.wait(others, timeoutMs);

@@ -20,6 +20,12 @@ SignalWatch::SignalWatch() {
 }
 
 SignalWatch::~SignalWatch() {
+    // A signal still pending (the kernel's SIGHUP to a session leader whose
+    // terminal closed, after the program already ended for the lost
+    // terminal) is taken here, or unblocking it would kill the process.
+    signalfd_siginfo info;
+    while (::read(fd_, &info, sizeof info) == ssize_t(sizeof info)) {
+    }
     ::close(fd_);
     sigprocmask(SIG_SETMASK, &previous_, nullptr);
 }

@@ -11,6 +11,7 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "platform/EscapeDigitKeys.h"
 #include "platform/sim/SimFileSystem.h"
 
 namespace orvek::sim {
@@ -79,10 +80,8 @@ class SimTerminal : public Terminal {
         ++count_;
     }
     std::optional<std::string> readKey() override {
-        if (!keyDue()) return std::nullopt;
-        std::string k = std::move(keys_.front().key);
-        keys_.pop_front();
-        return k;
+        takeDueKeys();
+        return translated_.take(now_);
     }
     void bell() override { sound_.bell(); }
 
@@ -92,18 +91,33 @@ class SimTerminal : public Terminal {
         if (at && *at > t) t = *at;
         keys_.push_back({key, t});
     }
-    bool keyDue() const { return !keys_.empty() && keys_.front().at <= now_; }
+    bool keyDue() {
+        takeDueKeys();
+        return translated_.ready(now_);
+    }
+    // The next scripted key, or the moment a held Escape is let go.
     std::optional<double> nextKey() const {
-        if (keys_.empty()) return std::nullopt;
-        return keys_.front().at;
+        std::optional<double> next = translated_.releaseTime();
+        if (!keys_.empty() && (!next || keys_.front().at < *next)) next = keys_.front().at;
+        return next;
     }
 
   private:
+    // Scripted keys reach the program as the real terminal's do, through
+    // the same Escape-digit translation.
+    void takeDueKeys() {
+        while (!keys_.empty() && keys_.front().at <= now_) {
+            translated_.push(keys_.front().key, now_);
+            keys_.pop_front();
+        }
+    }
+
     const double& now_;
     CellGrid& presented_;
     int& count_;
     Sound& sound_;
     std::deque<ScriptedKey> keys_;
+    EscapeDigitKeys translated_;
 };
 
 std::filesystem::path makeTemporaryDirectory() {
