@@ -5,7 +5,7 @@ set -euo pipefail
 
 required=(build-essential cmake ninja-build pkg-config libncurses-dev libasound2-dev
           libgtest-dev libgmock-dev libbenchmark-dev clang tmux socat gpsd gpsd-clients python3
-          locales)
+          locales python3-gpxpy gpsbabel libxml2-utils)
 # Not in every Debian release; the fuzzers are skipped without it.
 optional=(libclang-rt-14-dev)
 

@@ -11,17 +11,17 @@ constexpr auto npos = std::string_view::npos;
 
 class LogLine {
   public:
-    explicit LogLine(std::string_view line) : line_(line) {}
+    // The commas the log's lines have, found in one scan.
+    explicit LogLine(std::string_view line) : line_(line) {
+        std::size_t from = 0;
+        for (std::size_t& pos : commas_) {
+            pos = from <= line_.size() ? line_.find(',', from) : npos;
+            from = pos == npos ? npos : pos + 1;
+        }
+    }
 
     // Index of the k-th comma (1-based), or npos.
-    std::size_t comma(int k) const {
-        std::size_t pos = npos;
-        for (std::size_t from = 0; k > 0; --k, from = pos + 1) {
-            pos = line_.find(',', from);
-            if (pos == npos) return npos;
-        }
-        return pos;
-    }
+    std::size_t comma(int k) const { return commas_[static_cast<std::size_t>(k - 1)]; }
     bool hasComma(int k) const { return comma(k) != npos; }
 
     // The value after the key up to the k-th comma. Kept as it was when the
@@ -31,7 +31,7 @@ class LogLine {
         const std::size_t found = line_.find(key);
         if (end == npos || found == npos || found + key.size() > end) return;
         const std::size_t start = found + key.size();
-        field = std::string(line_.substr(start, end - start));
+        field.assign(line_.substr(start, end - start));
     }
 
     // The `length` characters starting `offset` places after the k-th
@@ -42,24 +42,43 @@ class LogLine {
         if (c == npos) return false;
         const std::size_t start = c + offset;
         std::string_view value = start < line_.size() ? line_.substr(start, length) : "";
-        field = std::string(value.substr(0, value.find(',')));
+        field.assign(value.substr(0, value.find(',')));
         return true;
     }
 
   private:
     std::string_view line_;
+    std::size_t commas_[5];
 };
 
 void replaceWord(std::string& field, std::string_view letter, std::string_view word) {
-    if (field == letter) field = std::string(word);
+    if (field == letter) field.assign(word);
 }
 
 }  // namespace
+
+bool LogReader::isWaypointTextLine(bool afterLocationLine, std::string_view line) {
+    // A record's first line wins: after a record cut short, the next begins.
+    return afterLocationLine && !line.empty() && line.back() == ',' &&
+           line.substr(0, 5) != "DATE=";
+}
 
 void LogReader::parseLogLine() {
     const LogLine line(nav_.currentSentence);
     const std::string_view kind = std::string_view(nav_.currentSentence).substr(0, 4);
     NavData& n = nav_;
+
+    if (extras_) {
+        // The text line is the whole line up to its closing comma.
+        const std::string& text = nav_.currentSentence;
+        const bool textLine = isWaypointTextLine(waypointTextNext_, text);
+        waypointTextNext_ = kind == "WP L";
+        if (textLine) {
+            extras_->waypointText = text.substr(0, text.size() - 1);
+            return;
+        }
+        if (kind == "DATE") line.keyed("DATE=", 1, extras_->date);
+    }
 
     if (kind == "DATE") {
         line.keyed("TIME=", 2, navState_.replayTime);

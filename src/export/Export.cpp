@@ -1,0 +1,147 @@
+#include "export/Export.h"
+
+#include <cerrno>
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <limits>
+#include <map>
+
+#include "export/CsvWriter.h"
+#include "export/GpxWriter.h"
+#include "export/LogPassage.h"
+#include "export/NmeaPassage.h"
+#include "export/Waypoints.h"
+
+namespace orvek {
+
+namespace {
+
+struct Failure {
+    std::string file;
+    long line;
+    std::string what;
+};
+
+void say(std::ostream& err, const std::string& file, long line, const std::string& what) {
+    err << "orvek: " << file << ':' << line << ": " << what << '\n';
+}
+
+std::ifstream openOrFail(const std::string& name) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(name, ec))
+        throw Failure{name, 1, "cannot read: " + std::string(std::strerror(EISDIR))};
+    std::ifstream in(name, std::ios::binary);
+    if (!in) throw Failure{name, 1, "cannot open: " + std::string(std::strerror(errno))};
+    return in;
+}
+
+// What the file holds, from its first line that tells.
+SourceKind detect(const std::string& name) {
+    std::ifstream in = openOrFail(name);
+    TextLines lines(in);
+    long firstText = 0;
+    while (lines.next()) {
+        if (isLogLine(lines.line())) return SourceKind::log;
+        if (isSentenceLine(lines.line())) return SourceKind::nmea;
+        if (firstText == 0 && !lines.line().empty()) firstText = lines.number();
+    }
+    if (lines.failed()) throw Failure{name, lines.number() + 1, "cannot read"};
+    if (firstText == 0) throw Failure{name, 1, "empty: neither an ORVEK log nor NMEA 0183"};
+    throw Failure{name, firstText, "neither an ORVEK log nor NMEA 0183 sentences"};
+}
+
+class Reader {
+  public:
+    Reader(const ExportRequest& request, SourceKind kind)
+        : request_(request),
+          kind_(kind),
+          clock_(request.utcOffsetMinutes ? LogClock::fixedOffset(*request.utcOffsetMinutes)
+                                          : LogClock::machineZone()) {}
+
+    // Reads the file through; a later pass goes no further than the first.
+    ReadReport pass(PassageSink& sink) {
+        std::ifstream in = openOrFail(request_.file);
+        TextLines lines(in, limit_);
+        ReadReport report;
+        if (kind_ == SourceKind::log)
+            readLogPassage(lines, clock_, sink, report);
+        else
+            readNmeaPassage(lines, sink, report);
+        limit_ = lines.bytesRead();
+        if (report.readFailureLine)
+            throw Failure{request_.file, report.readFailureLine, "cannot read"};
+        return report;
+    }
+
+    std::string timeSource() const {
+        return kind_ == SourceKind::log ? clock_.description()
+                                        : "Times are UTC as the receiver sent them";
+    }
+
+  private:
+    const ExportRequest& request_;
+    SourceKind kind_;
+    LogClock clock_;
+    std::uint64_t limit_ = std::numeric_limits<std::uint64_t>::max();
+};
+
+void summarise(const ReadReport& r, const std::string& file, std::ostream& err) {
+    if (r.cutAtEnd && r.incompleteRecords == 1) {
+        say(err, file, r.lastIncompleteLine,
+            "log record cut off here; the records before it are exported");
+    } else if (r.incompleteRecords > 0) {
+        say(err, file, r.lastIncompleteLine,
+            std::to_string(r.incompleteRecords) +
+                " incomplete log record(s) left out, the last ending here");
+    }
+    if (r.badChecksums > 0)
+        say(err, file, r.firstBadChecksumLine,
+            std::to_string(r.badChecksums) +
+                " sentence(s) with a wrong checksum skipped, the first here");
+}
+
+}  // namespace
+
+int exportPassage(const ExportRequest& request, std::ostream& out, std::ostream& err) {
+    try {
+        const SourceKind kind = detect(request.file);
+        std::map<std::string, std::string> descriptions;
+        if (!request.waypointFile.empty()) {
+            std::ifstream in = openOrFail(request.waypointFile);
+            descriptions = readWaypointDescriptions(in);
+            if (in.bad()) throw Failure{request.waypointFile, 1, "cannot read"};
+        }
+        Reader reader(request, kind);
+        Output output(out);
+        ReadReport report;
+        if (request.format == ExportFormat::csv) {
+            CsvWriter csv(output, kind);
+            report = reader.pass(csv);
+            csv.finish();
+        } else {
+            const GpxOptions options{std::filesystem::path(request.file).filename().string(),
+                                     reader.timeSource(),
+                                     request.waypointFile.empty() ? nullptr : &descriptions};
+            GpxHead head(output, options);
+            reader.pass(head);
+            head.finish();
+            GpxTrack track(output);
+            report = reader.pass(track);
+            track.finish();
+        }
+        summarise(report, request.file, err);
+    } catch (const Failure& f) {
+        say(err, f.file, f.line, f.what);
+        return 1;
+    }
+    out.flush();
+    if (!out) {
+        err << "orvek: cannot write the output\n";
+        return 1;
+    }
+    return 0;
+}
+
+}  // namespace orvek
