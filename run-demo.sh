@@ -9,10 +9,12 @@ if [ ! -t 0 ] || [ ! -t 1 ]; then
     exit 1
 fi
 
+# Only what the program needs: no test tools, no tests built.
 ./install-packages.sh
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-ninja -C build -j"$(nproc)" orvek
+cmake -S . -B build-demo -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DORVEK_TESTS=OFF -DORVEK_BENCH=OFF >/dev/null
+ninja -C build-demo -j"$(nproc)" orvek
 
 mkdir -p demo
 cd demo
-exec ../build/orvek
+exec ../build-demo/orvek

@@ -1,18 +1,23 @@
 #!/usr/bin/env bash
-# Builds and tests ORVEK: the normal build and the AddressSanitizer +
-# UndefinedBehaviorSanitizer build, every unit, scenario and end-to-end test
-# of both, then each fuzz target for a bounded time when clang's libFuzzer is
-# there. Needs no terminal.
+# Builds and tests ORVEK: checks the formatting, then the normal build, the
+# Release build and the AddressSanitizer + UndefinedBehaviorSanitizer build
+# (warnings are errors in all), every unit, scenario, end-to-end and
+# packaging test of each, then each fuzz target for a bounded time when
+# clang's libFuzzer is there. Needs no terminal.
 #   ORVEK_FUZZ_SECONDS  seconds per fuzz target (default 60, 0 skips fuzzing)
+#   ORVEK_JOBS          parallel jobs (default: the number of processors)
 set -euo pipefail
 cd "$(dirname "$0")"
 root=$(pwd)
-jobs=$(nproc)
+jobs=${ORVEK_JOBS:-$(nproc)}
 fuzz_seconds=${ORVEK_FUZZ_SECONDS:-60}
 
-./install-packages.sh
+./install-packages.sh --tests
 
 failed=()
+
+echo "=== format"
+./check-format.sh || failed+=(format)
 
 # A failing build or test is noted and the next configuration still runs,
 # so that one run reports everything.
@@ -27,11 +32,12 @@ build_and_test() {
         tee "$dir/ctest.log" || return 1
 }
 
-build_and_test build -DCMAKE_BUILD_TYPE=RelWithDebInfo || failed+=(build)
+build_and_test build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVEK_WERROR=ON || failed+=(build)
+build_and_test build-release -DCMAKE_BUILD_TYPE=Release -DORVEK_WERROR=ON || failed+=(build-release)
 ASAN_OPTIONS=${ASAN_OPTIONS:-detect_stack_use_after_return=1} \
 UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1} \
-    build_and_test build-asan -DCMAKE_BUILD_TYPE=Debug -DORVEK_SANITIZE=ON -DORVEK_BENCH=OFF ||
-    failed+=(build-asan)
+    build_and_test build-asan -DCMAKE_BUILD_TYPE=Debug -DORVEK_SANITIZE=ON -DORVEK_BENCH=OFF \
+        -DORVEK_WERROR=ON || failed+=(build-asan)
 
 fuzzer_works() {
     command -v clang++ >/dev/null || return 1
@@ -48,7 +54,8 @@ fuzzer_works() {
 if [ "$fuzz_seconds" -gt 0 ] && [ -d tests/fuzz ] && fuzzer_works; then
     echo "=== build-fuzz: build"
     cmake -S . -B build-fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-        -DORVEK_FUZZ=ON -DORVEK_SANITIZE=ON -DORVEK_TESTS=OFF -DORVEK_BENCH=OFF >/dev/null
+        -DORVEK_FUZZ=ON -DORVEK_SANITIZE=ON -DORVEK_TESTS=OFF -DORVEK_BENCH=OFF -DORVEK_WERROR=ON \
+        >/dev/null
     ninja -C build-fuzz -j"$jobs" || failed+=(build-fuzz)
     seeds=()
     [ -d tests/data/nmea ] && seeds+=("$root/tests/data/nmea")
@@ -76,8 +83,8 @@ else
     echo "=== fuzz: skipped (no clang libFuzzer, no targets, or ORVEK_FUZZ_SECONDS=0)"
 fi
 
-# The test summaries of both builds close the output.
-for dir in build build-asan; do
+# The test summaries of the builds close the output.
+for dir in build build-release build-asan; do
     [ -f "$dir/ctest.log" ] || continue
     echo "=== $dir:"
     grep -h -E 'tests passed, [0-9]+ tests? failed out of' "$dir/ctest.log" || true

@@ -2,46 +2,23 @@
 #include <cstdio>
 #include <exception>
 #include <iostream>
-#include <string_view>
+#include <span>
 
 #include "export/Export.h"
 #include "platform/real/RealPlatform.h"
+#include "shell/CommandLine.h"
 #include "shell/Orvek.h"
 
-namespace {
-
-// orvek --export gpx|csv [--waypoints FILE] [--utc-offset +HH:MM] FILE
-int exportCommand(int argc, char** argv) {
-    orvek::ExportRequest request;
-    const std::string_view format = argc > 2 ? argv[2] : "";
-    request.format = format == "csv" ? orvek::ExportFormat::csv : orvek::ExportFormat::gpx;
-    bool usable = format == "gpx" || format == "csv";
-    for (int i = 3; usable && i < argc; ++i) {
-        const std::string_view arg = argv[i];
-        if (arg == "--waypoints" && i + 1 < argc) {
-            request.waypointFile = argv[++i];
-        } else if (arg == "--utc-offset" && i + 1 < argc) {
-            request.utcOffsetMinutes = orvek::parseUtcOffset(argv[++i]);
-            usable = request.utcOffsetMinutes.has_value();
-        } else {
-            usable = request.file.empty() && i + 1 == argc;
-            request.file = arg;
-        }
-    }
-    if (!usable || request.file.empty()) {
-        std::cerr << "usage: orvek --export gpx|csv [--waypoints FILE] [--utc-offset +HH:MM] "
-                     "FILE\n";
-        return 1;
-    }
-    return orvek::exportPassage(request, std::cout, std::cerr);
-}
-
-}  // namespace
-
 int main(int argc, char** argv) {
-    if (argc > 1 && std::string_view(argv[1]) == "--export") return exportCommand(argc, argv);
+    const orvek::CommandLine line =
+        orvek::parseCommandLine(std::span<const char* const>(argv + 1, argc - 1));
+    // --help, --version and a wrong command line are answered before the
+    // terminal is touched.
+    if (const auto status = orvek::answerCommandLine(line, stdout, stderr)) return *status;
+    if (line.request == orvek::CommandLine::Request::exportPassage)
+        return orvek::exportPassage(orvek::exportRequestOf(line), std::cout, std::cerr);
     try {
-        orvek::RealPlatform platform;
+        orvek::RealPlatform platform(orvek::portDevices(line));
         orvek::Orvek program(platform);
         return program.run();
     } catch (const std::exception& e) {

@@ -103,7 +103,8 @@ void LogFile::writeLogRecord() {
     prompts_.showStatusLine();
 
     writeToLog(logRecordText(nav_, st, clock_.date(), clock_.timeOfDay()), FileMode::append);
-    if (st.logComment != " ") st.logComment = " ";
+    // A char, not " ": GCC 12 at -O3 warns falsely on a one-character literal (bug 105329).
+    if (st.logComment != " ") st.logComment = ' ';
 
     texts_.statusLineText = text::navStatusLog + st.logFileName;
     prompts_.showStatusLine();

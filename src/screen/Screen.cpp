@@ -161,8 +161,10 @@ void Screen::makeWind(const Window& window) {
         const int n = static_cast<int>(title.size());
         if (n > 0 && n <= w - 3) {
             const int p = static_cast<int>(roundHalfEven((w + 1 - n) / 2.0));
-            top.replace(static_cast<std::size_t>(p - 1), static_cast<std::size_t>(n + 2),
-                        "[" + std::string(title) + "]");
+            const auto at = static_cast<std::size_t>(p);
+            top[at - 1] = '[';
+            top.replace(at, title.size(), title);
+            top[at + title.size()] = ']';
         }
         if (withShadow) {
             const std::string blanks(static_cast<std::size_t>(w + 2), ' ');

@@ -329,8 +329,9 @@ class Session:
         self.cleanups.append(lambda: stop_pid(pid))
         return pane
 
-    def start_orvek(self, binary, cwd=None, env=None):
-        return self.start(_quote(os.path.abspath(binary)), cwd=cwd, env=env)
+    def start_orvek(self, binary, cwd=None, env=None, args=()):
+        command = " ".join(_quote(a) for a in [os.path.abspath(binary), *args])
+        return self.start(command, cwd=cwd, env=env)
 
     def socat_pair(self, name):
         """Two linked pseudo terminals DIR/name and DIR/name-peer."""

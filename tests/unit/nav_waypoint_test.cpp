@@ -16,9 +16,10 @@ struct WaypointWorld : test::World {
     WaypointWorld() {
         config().waypointFileName = kFile;
         nav().latitude = "3858.33";
-        nav().latitudeHemisphere = "N";
+        // Chars, not "N": GCC 12 at -O3 warns falsely on a one-character literal (bug 105329).
+        nav().latitudeHemisphere = 'N';
         nav().longitude = "07628.10";
-        nav().longitudeHemisphere = "W";
+        nav().longitudeHemisphere = 'W';
     }
     WaypointFile waypoints{records().nav,    records().navState, records().config,
                            platform.files(), platform.clock(),   parts().errors};

@@ -101,14 +101,12 @@ class PseudoTerminal : public ::testing::Test {
         char name[256];
         if (openpty(&master, &slave, name, nullptr, nullptr) != 0)
             throw std::runtime_error("openpty");
-        setenv("ORVEK_COM1", name, 1);
-        ports.emplace();
+        ports.emplace(std::array<std::string, 2>{name, "/nonexistent/com2"});
     }
     ~PseudoTerminal() override {
         ports.reset();
         if (master >= 0) close(master);
         close(slave);
-        unsetenv("ORVEK_COM1");
     }
     void send(const std::string& bytes) {
         ASSERT_EQ(::write(master, bytes.data(), bytes.size()), ssize_t(bytes.size()));
@@ -184,8 +182,7 @@ TEST_F(PseudoTerminal, AVanishedDeviceIsAnIoErrorAtEveryReadAndNoLongerWakes) {
 
 TEST(SerialDevices, AMissingOrNonSerialDeviceIsUnavailable) {
     for (const char* path : {"/nonexistent/ttyS9", "/dev/null"}) {
-        setenv("ORVEK_COM2", path, 1);
-        TermiosSerialPorts ports;
+        TermiosSerialPorts ports({"/nonexistent/com1", path});
         try {
             ports.open(com2OpenString, PortDirection::input);
             ADD_FAILURE() << path << " opened";
@@ -195,8 +192,7 @@ TEST(SerialDevices, AMissingOrNonSerialDeviceIsUnavailable) {
         }
         EXPECT_FALSE(ports.isOpen(2));
     }
-    unsetenv("ORVEK_COM2");
-    TermiosSerialPorts ports;
+    TermiosSerialPorts ports({"/nonexistent/com1", "/nonexistent/com2"});
     EXPECT_EQ(failureCode([&] { ports.open("COM3:4800,n,8,1", PortDirection::input); }), 64);
     EXPECT_EQ(failureCode([&] { ports.waiting(1); }), 52) << "a port that is not open";
 }

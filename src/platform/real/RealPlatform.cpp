@@ -16,6 +16,8 @@ namespace orvek {
 
 // In this order: the signals are blocked before anything else starts.
 struct RealPlatform::Parts {
+    explicit Parts(std::array<std::string, 2> portDevices) : serial(std::move(portDevices)) {}
+
     SignalWatch signals;
     RealClock clock;
     NcursesTerminal terminal;
@@ -25,7 +27,8 @@ struct RealPlatform::Parts {
     bool terminalLost = false;
 };
 
-RealPlatform::RealPlatform() : parts_(std::make_unique<Parts>()) {}
+RealPlatform::RealPlatform(std::array<std::string, 2> portDevices)
+    : parts_(std::make_unique<Parts>(std::move(portDevices))) {}
 RealPlatform::~RealPlatform() = default;
 
 Terminal& RealPlatform::terminal() {

@@ -1,7 +1,9 @@
 #pragma once
 // The real machine: the terminal ORVEK runs in, termios serial ports, the
 // files of the current directory, the system clock and the sound card.
+#include <array>
 #include <memory>
+#include <string>
 
 #include "platform/Platform.h"
 
@@ -9,7 +11,8 @@ namespace orvek {
 
 class RealPlatform : public Platform {
   public:
-    RealPlatform();
+    // The devices behind COM1 and COM2.
+    explicit RealPlatform(std::array<std::string, 2> portDevices);
     ~RealPlatform() override;
 
     Terminal& terminal() override;

@@ -21,11 +21,6 @@ constexpr int kWriteStallMs = 2000;
 constexpr std::size_t kReceiveChunk = 4096;
 constexpr int kReceiveChunksPerCall = 16;
 
-std::string devicePath(const char* variable, const char* fallback) {
-    const char* value = std::getenv(variable);
-    return value && *value ? value : fallback;
-}
-
 speed_t speedOf(int bitsPerSecond) {
     switch (bitsPerSecond) {
         case 50:
@@ -115,8 +110,8 @@ bool configure(int fd, const PortSettings& s) {
 
 }  // namespace
 
-TermiosSerialPorts::TermiosSerialPorts()
-    : devices_{devicePath("ORVEK_COM1", "/dev/ttyS0"), devicePath("ORVEK_COM2", "/dev/ttyS1")} {}
+TermiosSerialPorts::TermiosSerialPorts(std::array<std::string, 2> devices)
+    : devices_(std::move(devices)) {}
 
 TermiosSerialPorts::~TermiosSerialPorts() {
     for (int fd : fds_)

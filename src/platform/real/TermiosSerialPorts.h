@@ -1,6 +1,6 @@
 #pragma once
 // COM1 and COM2 as termios devices (serial ports, USB adapters, pseudo
-// terminals). The device paths come from ORVEK_COM1 and ORVEK_COM2.
+// terminals), given by their device paths.
 #include <poll.h>
 
 #include <array>
@@ -14,7 +14,7 @@ namespace orvek {
 
 class TermiosSerialPorts : public BufferedSerialPorts {
   public:
-    TermiosSerialPorts();
+    explicit TermiosSerialPorts(std::array<std::string, 2> devices);
     ~TermiosSerialPorts() override;
     TermiosSerialPorts(const TermiosSerialPorts&) = delete;
     TermiosSerialPorts& operator=(const TermiosSerialPorts&) = delete;
