@@ -51,7 +51,10 @@ TEST_F(OptionsTest, MenuListsEveryOptionOnItsRow) {
     EXPECT_EQ(options(""), "script exhausted");
     int row = 4;
     for (const char* text : rows) {
-        EXPECT_EQ(w.row(row).substr(10, 35), " " + std::string(text) + " ") << "row " << row;
+        // Appended, not joined with +: GCC 12 at -O3 warns falsely on that (-Wrestrict).
+        std::string framed(" ");
+        framed.append(text).append(" ");
+        EXPECT_EQ(w.row(row).substr(10, 35), framed) << "row " << row;
         EXPECT_EQ(w.attr(row, 12), 0x07) << "row " << row;  // the current colours
         EXPECT_EQ(w.attr(row, 11), 0x17) << "row " << row;
         EXPECT_EQ(w.attr(row, 45), 0x17) << "row " << row;
