@@ -1,10 +1,12 @@
-// ORVEK on the real machine: ncurses terminal, termios ports, POSIX files.
+// ORVEK on the real machine: ncurses terminal, termios and network ports,
+// POSIX files.
 #include <cstdio>
 #include <exception>
 #include <iostream>
 #include <span>
 
 #include "export/Export.h"
+#include "platform/real/PortReport.h"
 #include "platform/real/RealPlatform.h"
 #include "shell/CommandLine.h"
 #include "shell/Orvek.h"
@@ -17,8 +19,11 @@ int main(int argc, char** argv) {
     if (const auto status = orvek::answerCommandLine(line, stdout, stderr)) return *status;
     if (line.request == orvek::CommandLine::Request::exportPassage)
         return orvek::exportPassage(orvek::exportRequestOf(line), std::cout, std::cerr);
+    const auto ports = orvek::portDevices(line);
+    if (line.request == orvek::CommandLine::Request::reportPorts)
+        return orvek::reportPorts(ports[0], ports[1], std::cout);
     try {
-        orvek::RealPlatform platform(orvek::portDevices(line));
+        orvek::RealPlatform platform(ports);
         orvek::Orvek program(platform);
         return program.run();
     } catch (const std::exception& e) {

@@ -138,7 +138,10 @@ void Dump::promptWindow(const std::string& text) {
 
 bool Dump::liveLoop() {
     do {
-        if (!portLine()) return false;
+        const PortStep read = portLine();
+        if (read == PortStep::end) return false;
+        // While the device is gone there is no line, but the keys are served.
+        if (read == PortStep::noLine) continue;
         screen_.print(nav_.currentSentence);
         if (input_.captureOn == 1 && errors_.guarded(kBlockCaptureWrite, [&] {
                 if (!input_.captureFile) throw IoError{code::badFileNameOrNumber, captureFileName_};
@@ -150,20 +153,21 @@ bool Dump::liveLoop() {
     return true;
 }
 
-// One line from the port, unfiltered; false when the dump must end (data
-// loss, or a failure that asks for the menu or a restart).
-bool Dump::portLine() {
+// One line from the port, unfiltered.
+Dump::PortStep Dump::portLine() {
     switch (ports_.readPortLine(kDumpPortBlocks)) {
         case PortReader::PortLine::read:
-            return true;
+            return PortStep::line;
+        case PortReader::PortLine::noDevice:
+            return PortStep::noLine;
         case PortReader::PortLine::dataLoss:
             dataLoss_.announceDataLoss();
             prompts_.waitEnterBlinking(kBlinkingRed);
-            return false;
+            return PortStep::end;
         case PortReader::PortLine::leave:
-            return false;
+            return PortStep::end;
     }
-    return false;
+    return PortStep::end;
 }
 
 // At the end of the file nothing is shown, so that a file ending in empty

@@ -38,8 +38,12 @@ class Dump {
     bool openPorts();
     void promptWindow(const std::string& text);
     bool liveLoop();
-    bool portLine();
     bool replayLoop();
+    // What a read of the port gave: a line, none while the device is gone,
+    // or the end of the dump (data loss, or a failure that asks for the menu
+    // or a restart).
+    enum class PortStep { line, noLine, end };
+    PortStep portLine();
 
     const Configuration& config_;
     NavData& nav_;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "input/SentenceFilter.h"
 
@@ -11,8 +12,8 @@ namespace {
 
 // A sentence is not worth reading before this many characters wait.
 constexpr std::size_t kSentenceMinimum = 8;
-// A port that failed is not asked again sooner than this.
-constexpr double kDeviceErrorPause = 1.0;
+// While the device is gone the reader hands control back this often.
+constexpr double kDeviceGoneReturn = 1.0;
 
 }  // namespace
 
@@ -39,6 +40,7 @@ StepResult PortReader::openPorts(const PortBlocks& blocks) {
 
 void PortReader::closePorts() {
     pump_.disarmDataArrival();
+    pendingDeadline_.reset();
     for (int* stream : {&input_.portStream, &input_.redriveStream}) {
         if (*stream != 0) serial_.close(*stream);
         *stream = 0;
@@ -55,28 +57,32 @@ std::optional<double> PortReader::dataLossDeadline() {
 
 PortReader::Wait PortReader::awaitPort(std::optional<double> deadline, int block,
                                        const std::function<bool()>& ready) {
+    const int port = input_.portStream;
+    const double goneSince = pump_.now();
     for (;;) {
         bool done = false;
         const StepResult step = errors_.guarded(block, [&] { done = ready(); });
         if (step == StepResult::leave) return Wait::leave;
+        // The failure is noted (once per failure); the caller gets control.
+        if (step == StepResult::skipped) return Wait::deviceFailed;
         if (done) return Wait::ready;
         if (deadline && pump_.now() >= *deadline) return Wait::timedOut;
-        if (step == StepResult::done) {
-            pump_.waitUntil(deadline);
-        } else {
-            // The device failed and the error was noted; a dead port must
-            // not be hammered (and beeped about) without pause.
-            double pause = kDeviceErrorPause;
-            if (deadline) pause = std::min(pause, *deadline - pump_.now());
-            pump_.sleepFor(pause);
+        std::optional<double> wake = deadline;
+        if (port != 0 && serial_.failing(port)) {
+            const double giveBack = goneSince + kDeviceGoneReturn;
+            if (pump_.now() >= giveBack) return Wait::deviceGone;
+            if (!wake || giveBack < *wake) wake = giveBack;
         }
+        pump_.waitUntil(wake);
     }
 }
 
 PortReader::PortLine PortReader::readPortLine(const PortBlocks& blocks) {
     // One timer covers the wait for characters and for the carriage return,
-    // so a line that stalls half-way is data loss too.
-    const std::optional<double> deadline = dataLossDeadline();
+    // so a line that stalls half-way is data loss too. A read that gave up
+    // for a missing device leaves its timer running for the next one.
+    const std::optional<double> deadline =
+        pendingDeadline_ ? *std::exchange(pendingDeadline_, std::nullopt) : dataLossDeadline();
     std::optional<std::string> line;
     Wait wait = awaitPort(deadline, blocks.wait, [&] {
         return input_.portStream != 0 && serial_.waiting(input_.portStream) >= kSentenceMinimum;
@@ -87,8 +93,19 @@ PortReader::PortLine PortReader::readPortLine(const PortBlocks& blocks) {
             return line.has_value();
         });
     }
-    if (wait == Wait::timedOut) return PortLine::dataLoss;
-    if (wait == Wait::leave) return PortLine::leave;
+    switch (wait) {
+        case Wait::timedOut:
+            return PortLine::dataLoss;
+        case Wait::leave:
+            return PortLine::leave;
+        case Wait::deviceFailed:
+        case Wait::deviceGone:
+            pendingDeadline_ = deadline;
+            nav_.currentSentence.clear();
+            return PortLine::noDevice;
+        case Wait::ready:
+            break;
+    }
     nav_.currentSentence = std::move(*line);
     return redriveLine(blocks.redrive) == StepResult::leave ? PortLine::leave : PortLine::read;
 }
@@ -99,6 +116,7 @@ void PortReader::readPortSentence() {
             case PortLine::dataLoss:
                 alarm_.dataLossAlarm();
             case PortLine::leave:
+            case PortLine::noDevice:
                 return;
             case PortLine::read:
                 if (passesSentenceFilter(nav_.currentSentence)) return;

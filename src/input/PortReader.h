@@ -49,18 +49,21 @@ class PortReader {
     // the main menu through the alarm.
     void readPortSentence();
 
-    enum class PortLine { read, dataLoss, leave };
+    enum class PortLine { read, dataLoss, leave, noDevice };
     // The next line from portStream into currentSentence, unfiltered and
     // forwarded by redrive, within the data-loss timer. `leave` when the
-    // active unit's handler asked for the menu or a restart.
+    // active unit's handler asked for the menu or a restart. `noDevice`,
+    // with currentSentence empty, when the device failed (noted by the
+    // handler) or is still gone after a while, so that the caller can serve
+    // its keys; the data-loss timer then goes on at the next call.
     PortLine readPortLine(const PortBlocks& blocks = kSerialInputBlocks);
 
   private:
-    enum class Wait { ready, timedOut, leave };
+    enum class Wait { ready, timedOut, leave, deviceFailed, deviceGone };
     // When the data-loss timer started now runs out; none when it is off.
     std::optional<double> dataLossDeadline();
-    // Waits, serving events, until `ready` holds or the deadline passes. A
-    // failing device is tried again after a pause.
+    // Waits, serving events, until `ready` holds, the deadline passes, the
+    // device fails, or it has been gone for a while.
     Wait awaitPort(std::optional<double> deadline, int block, const std::function<bool()>& ready);
     StepResult redriveLine(int block);
 
@@ -71,6 +74,8 @@ class PortReader {
     EventPump& pump_;
     ErrorHandling& errors_;
     DataLossAlarm& alarm_;
+    // The data-loss timer of a line read that gave up for a missing device.
+    std::optional<std::optional<double>> pendingDeadline_;
 };
 
 }  // namespace orvek

@@ -1,6 +1,7 @@
 #pragma once
 // Failures of platform operations, reported with the program's own error codes.
 #include <string>
+#include <utility>
 
 namespace orvek {
 
@@ -21,8 +22,11 @@ inline constexpr int sentenceError = 250;
 }  // namespace code
 
 struct IoError {
+    IoError(int code = 0, std::string device = {}, std::string reason = {})
+        : code(code), device(std::move(device)), reason(std::move(reason)) {}
     int code = 0;
     std::string device;  // the failing file or port, as the operator named it
+    std::string reason;  // why, in words, where the platform knows (for --ports)
 };
 
 // Whether the code reports a failing device (a port, a disk) rather than a

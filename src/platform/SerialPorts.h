@@ -22,10 +22,13 @@ class SerialPorts {
     virtual void close(int port) = 0;
     virtual bool isOpen(int port) const = 0;
     // Characters waiting in the receive buffer. IoError 69 once after the
-    // buffer overflowed (the oldest lines are lost), 57 when the device failed
-    // (from then on at every read until the port is closed); takeLine reports
-    // them the same way.
+    // buffer overflowed (the oldest lines are lost), 57 once when the device
+    // failed (a vanished device, a dropped connection); takeLine reports them
+    // the same way. A failed port opens its device again by itself, with a
+    // growing pause, and reading goes on when it is back.
     virtual std::size_t waiting(int port) = 0;
+    // Whether the device of an open port is gone and being opened again.
+    virtual bool failing(int port) const = 0;
     // Whether characters or a failure wait for the reader of an open port;
     // never throws and leaves the failure for the reader (the data-arrival
     // notification asks this).
@@ -33,7 +36,8 @@ class SerialPorts {
     // The next line up to its carriage return (removed), NUL characters
     // dropped, line feeds kept; nothing while no carriage return has arrived.
     virtual std::optional<std::string> takeLine(int port) = 0;
-    // Sends the bytes as they are. IoError 57 when the device failed.
+    // Sends the bytes as they are. IoError 57 once when the device failed;
+    // while it is gone, bytes are lost.
     virtual void write(int port, std::string_view bytes) = 0;
 };
 

@@ -24,9 +24,9 @@ struct OptionRow {
 };
 
 constexpr OptionRow kOptions[] = {
-    {"com1", '\0', "PORT", "device used as COM1 (wins over ORVEK_COM1)",
+    {"com1", '\0', "PORT", "device or network form used as COM1 (wins over ORVEK_COM1)",
      [](CommandLine& line, std::string_view device) { line.com1Device = std::string(device); }},
-    {"com2", '\0', "PORT", "device used as COM2 (wins over ORVEK_COM2)",
+    {"com2", '\0', "PORT", "device or network form used as COM2 (wins over ORVEK_COM2)",
      [](CommandLine& line, std::string_view device) { line.com2Device = std::string(device); }},
     {"export", '\0', "FORMAT",
      "write FILE (a log, a capture or any NMEA 0183 file)\n"
@@ -34,6 +34,10 @@ constexpr OptionRow kOptions[] = {
      [](CommandLine& line, std::string_view format) { line.exportFormat = std::string(format); }},
     {"help", 'h', "", "display this help and exit",
      [](CommandLine& line, std::string_view) { line.request = Request::help; }},
+    {"ports", '\0', "",
+     "tell what COM1 and COM2 are and whether they open\n"
+     "(COM1 for input, COM2 for output), and exit",
+     [](CommandLine& line, std::string_view) { line.reportPorts = true; }},
     {"utc-offset", '\0', "OFFSET",
      "with --export: how far the log's clock is ahead of\n"
      "UTC, +HH:MM or -HH:MM (default: the time zone, TZ)",
@@ -75,6 +79,9 @@ constexpr std::string_view kKeysFilesEnvironment =
     "Environment:\n"
     "  ORVEK_COM1        device used as COM1 (default /dev/ttyS0)\n"
     "  ORVEK_COM2        device used as COM2 (default /dev/ttyS1)\n"
+    "                    either may be a network form instead: tcp://HOST:PORT,\n"
+    "                    udp://[ADDR]:PORT, gpsd://HOST[:PORT][/DEVICE] or\n"
+    "                    tcp-listen://[ADDR]:PORT\n"
     "  ORVEK_SOUND       alsa, bell or off (default: ALSA if it opens, else bell)\n"
     "  TERM, LANG        the terminal (80 x 25 at least) and a UTF-8 locale\n"
     "\n"
@@ -94,7 +101,8 @@ std::string joined(std::initializer_list<std::string_view> parts) {
 
 std::string usageText() {
     return joined({"Usage: ", kProgram, " [OPTION]...\n", "  or:  ", kProgram,
-                   " --export FORMAT [--waypoints FILE] [--utc-offset OFFSET] FILE\n"});
+                   " --export FORMAT [--waypoints FILE] [--utc-offset OFFSET] FILE\n",
+                   "  or:  ", kProgram, " --ports [--com1 PORT] [--com2 PORT]\n"});
 }
 
 std::string optionsText() {
@@ -238,13 +246,17 @@ CommandLine parseCommandLine(std::span<const char* const> all) {
         }
     }
     if (line.request != Request::run) return line;
-    if (line.exportFormat) {
+    if (line.exportFormat && line.reportPorts) {
+        fail(line, "'--export' and '--ports' do not go together");
+    } else if (line.exportFormat) {
         exportRequest(line);
     } else if (line.waypointFile || line.utcOffset) {
         fail(line, joined({"option ", line.waypointFile ? "'--waypoints'" : "'--utc-offset'",
                            " needs '--export'"}));
     } else if (!line.operands.empty()) {
         fail(line, joined({"unexpected argument ", quoted(line.operands.front())}));
+    } else if (line.reportPorts) {
+        line.request = Request::reportPorts;
     }
     return line;
 }
@@ -266,6 +278,7 @@ std::optional<int> answerCommandLine(const CommandLine& line, std::FILE* out, st
     switch (line.request) {
         case Request::run:
         case Request::exportPassage:
+        case Request::reportPorts:
             return std::nullopt;
         case Request::help:
             text = helpText();

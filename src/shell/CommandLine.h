@@ -15,7 +15,7 @@
 namespace orvek {
 
 struct CommandLine {
-    enum class Request { run, help, version, usageError, exportPassage };
+    enum class Request { run, help, version, usageError, exportPassage, reportPorts };
     Request request = Request::run;
     std::string error;  // the usage error, told on standard error
     std::optional<std::string> com1Device;
@@ -24,6 +24,7 @@ struct CommandLine {
     std::optional<std::string> exportFormat;
     std::optional<std::string> waypointFile;
     std::optional<std::string> utcOffset;
+    bool reportPorts = false;  // --ports
     std::vector<std::string> operands;
 };
 

@@ -35,8 +35,9 @@ def receiver_lines():
 
 
 class Receiver(threading.Thread):
-    """Writes sentences with CR LF into a peer, one every 20 ms, until told to stop;
-    keeps every byte written. A peer that goes away ends it quietly."""
+    """Writes sentences with CR LF into a peer, one every `pace` seconds (20 ms
+    unless changed), until told to stop; keeps every byte written. A peer
+    that goes away ends it quietly."""
 
     def __init__(self, peer):
         super().__init__(daemon=True)
@@ -44,6 +45,7 @@ class Receiver(threading.Thread):
         self.sent = bytearray()
         self.stop = threading.Event()
         self.lines = receiver_lines()
+        self.pace = 0.02
 
     def run(self):
         i = 0
@@ -53,7 +55,7 @@ class Receiver(threading.Thread):
                 os.write(self.fd, chunk)
                 self.sent += chunk
                 i += 1
-                time.sleep(0.02)
+                time.sleep(self.pace)
         except OSError:
             pass
 
@@ -165,6 +167,11 @@ def main(binary):
         receiver = Receiver(com1.peer)
         receiver.start()
         app.wait_for_text(LATITUDE)
+        # The failure is reported once and shown for one pass: slow passes of
+        # a sentence that is not decoded (no decoder message takes its place)
+        # keep it on the screen long enough to be seen.
+        receiver.lines = [b"$GPGGA,125106,3854.5087,N,07702.4970,W,1,05,1.5,10.0,M,,M,,"]
+        receiver.pace = 0.5
         com2.stop()
         app.wait_for_text("DEVICE I/O ERROR")
         pid = app.pid

@@ -256,3 +256,36 @@ TEST_F(DumpTest, PortFailuresShowTheDumpsBlockNumbers) {
 
 }  // namespace
 }  // namespace orvek
+
+namespace orvek {
+namespace {
+
+// A receiver that vanishes during the dump: nothing is captured for it, the
+// dump goes on when it is back, and the space bar works meanwhile.
+TEST_F(DumpTest, AVanishedReceiverIsReadAgainWhenBack) {
+    receiver({kS1});
+    w.platform.vanishPort(1, t0 + 12, t0 + 40);
+    w.platform.feedSerial(1, kS2 + "\r\n", t0 + 50);
+    w.platform.feedSerial(1, kS3 + "\r\n", t0 + 51);
+    w.platform.typeText(
+        "y"
+        "BACK.CAP\r"
+        "N\r");
+    w.platform.typeKey(key::space, t0 + 50.5);
+    EXPECT_EQ(runDump(), "returned");
+    // The line end of the last line before the failure went with the device.
+    EXPECT_EQ(capture("BACK.CAP"), kS1 + "\r\n" + kS2 + "\r\n" + "\n" + kS3 + "\r\n");
+    EXPECT_EQ(w.nav().statusMessage, "DEVICE I/O ERROR");
+}
+
+TEST_F(DumpTest, TheSpaceBarWorksWhileTheReceiverIsGone) {
+    receiver({kS1});
+    w.platform.vanishPort(1, t0 + 12, t0 + 1e6);
+    w.platform.typeText("n");
+    w.platform.typeKey(key::space, t0 + 30);
+    EXPECT_EQ(runDump(), "returned");
+    EXPECT_LE(w.platform.now(), t0 + 32);
+}
+
+}  // namespace
+}  // namespace orvek

@@ -233,8 +233,24 @@ TEST_P(PortDeviceError, IsNotedAndReadingGoesOn) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Codes, PortDeviceError,
-                         ::testing::Values(DeviceErrorCase{57, "DEVICE I/O ERROR"},
-                                           DeviceErrorCase{69, "COM PORT OVERRUN"}));
+                         ::testing::Values(DeviceErrorCase{69, "COM PORT OVERRUN"}));
+
+// A failed device hands control back at once, with no sentence, so that NAV
+// shows the message and serves its keys.
+TEST(PortDeviceFailure, ReturnsAnEmptySentenceAtOnce) {
+    PortWorld w;
+    w.platform.feedSerial(1, "$GPGGA,1\r\n", w.at(1));
+    EXPECT_EQ(w.read(), "returned");
+    w.platform.failPortRead(1, 57);
+    w.platform.feedSerial(1, "$GPGGA,2\r\n", w.at(3));
+    EXPECT_EQ(w.read(), "returned");
+    EXPECT_EQ(w.nav().currentSentence, "");
+    EXPECT_EQ(w.nav().statusMessage, "DEVICE I/O ERROR");
+    EXPECT_EQ(w.nav().errorFlag, errorFlag::deviceMessage);
+    EXPECT_EQ(w.countTones(0), 1);
+    EXPECT_EQ(w.read(), "returned");
+    EXPECT_EQ(w.nav().currentSentence, "\n$GPGGA,2") << "reading goes on";
+}
 
 // Which ports open, and which way: redrive takes COM1 in and COM2 out
 // whatever the selected port; the simulator sends on the selected port.

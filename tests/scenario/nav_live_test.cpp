@@ -304,6 +304,77 @@ TEST(NavLive, AFullDiskLeavesNoFragmentInTheLog) {
     EXPECT_EQ(w.platform.readFile("VOYAGE.LOG"), old);
 }
 
+// A receiver that vanishes with the data-loss timer off (a pulled USB
+// adapter) and comes back at its path: the failure is shown and logged
+// once, and reading goes on by itself without leaving NAV.
+TEST(NavLive, AVanishedReceiverIsLoggedOnceAndReadAgainWhenBack) {
+    LiveWorld w("10", true, 0);
+    w.platform.typeText("DROP.LOG\rN\r");
+    w.receive(10, 60, true, "AN01");
+    w.platform.vanishPort(1, kNoon + 65, kNoon + 200);
+    w.receive(70, 200, true, "AN01");  // sent while it is gone: lost
+    w.receive(210, 260, true, "TP02");
+    w.key(key::f1, 245);
+    EXPECT_FALSE(w.run());
+    const std::vector<Record> got = records(w.platform.readFile("DROP.LOG"));
+    int errors = 0;
+    for (const Record& r : got) errors += r.comment == "DEVICE I/O ERROR";
+    EXPECT_EQ(errors, 1) << "one record per failure, not one per attempt";
+    ASSERT_FALSE(got.empty());
+    EXPECT_EQ(got.back().comment, " WAYPOINT CHANGE ") << "reading went on when it came back";
+    EXPECT_EQ(got.back().time.substr(0, 5), "12:03");
+    EXPECT_EQ(w.portOpenings().size(), 2u) << "the program opened nothing more itself";
+}
+
+TEST(NavLive, AVanishedReceiverIsShownAsADeviceError) {
+    LiveWorld w("0", true, 0);
+    w.receive(10, 60, true, "AN01");
+    w.platform.vanishPort(1, kNoon + 65, kNoon + 65.5);
+    EXPECT_FALSE(w.run());
+    EXPECT_EQ(w.nav().statusMessage, "DEVICE I/O ERROR");
+    EXPECT_TRUE(w.screenHas("DEVICE I/O ERROR"));
+    EXPECT_EQ(w.countTones(0), 1) << "one beep for the failure";
+}
+
+TEST(NavLive, FunctionKeysActWhileTheReceiverIsGone) {
+    LiveWorld w("10", true, 0);
+    w.platform.typeText("GONE.LOG\rN\r");
+    w.receive(10, 60, true, "AN01");
+    w.platform.vanishPort(1, kNoon + 65, kNoon + 1e6);
+    w.key(key::f5, 100);
+    w.platform.typeText("STILL GONE\r", kNoon + 101);
+    w.key(key::f1, 150);
+    EXPECT_FALSE(w.run());
+    EXPECT_TRUE(w.atMainMenu());
+    EXPECT_LE(w.platform.now(), kNoon + 152) << "F1 acts within about a second";
+    const std::vector<Record> got = records(w.platform.readFile("GONE.LOG"));
+    int errors = 0, messages = 0;
+    for (const Record& r : got) {
+        errors += r.comment == "DEVICE I/O ERROR";
+        messages += r.comment == "STILL GONE";
+    }
+    EXPECT_EQ(errors, 1);
+    EXPECT_EQ(messages, 1) << "F5 took its message while the device was gone";
+}
+
+TEST(NavLive, TheDataLossAlarmStillComesWhileTheReceiverIsGone) {
+    LiveWorld w("0", true, 30);
+    w.receive(10, 60, true, "AN01");
+    w.platform.vanishPort(1, kNoon + 65, kNoon + 1e6);
+    w.key(key::enter, 300);
+    EXPECT_FALSE(w.run());
+    EXPECT_TRUE(w.atMainMenu());
+    double bell = -1;
+    for (const auto& t : w.platform.tones())
+        if (t.hertz == 0 && t.at > kNoon + 66) {
+            bell = t.at - kNoon;
+            break;
+        }
+    // The last line came at 50 s; its timer runs on through the failure.
+    EXPECT_GT(bell, 80);
+    EXPECT_LE(bell, 82);
+}
+
 TEST(NavLive, AnIntervalOutsideTheTimersRangeIsAnOtherError) {
     struct Case {
         const char* answer;

@@ -76,7 +76,7 @@ TEST(CommandLine, EachFormOfAnOptionIsReadTheGnuWay) {
     }
 }
 
-TEST(CommandLine, AnExportNamesAFormatItKnowsAndOneFile) {
+TEST(CommandLine, AnExportNamesAFormatItKnowsAndOneFileAndPortsStandAlone) {
     struct ExportCase {
         std::vector<const char*> arguments;
         std::string error;  // empty: an export of `file`
@@ -106,6 +106,10 @@ TEST(CommandLine, AnExportNamesAFormatItKnowsAndOneFile) {
         ASSERT_EQ(line.request, Request::exportPassage) << shown;
         EXPECT_EQ(exportRequestOf(line).file, c.file) << shown;
     }
+    EXPECT_EQ(parse({"--ports", "--com1=tcp://127.0.0.1:10110"}).request, Request::reportPorts);
+    EXPECT_EQ(parse({"--ports", "X"}).error, "unexpected argument 'X'");
+    EXPECT_EQ(parse({"--ports", "--export=gpx", "L"}).error,
+              "'--export' and '--ports' do not go together");
     const ExportRequest offset =
         exportRequestOf(parse({"--export=csv", "--utc-offset=-01:30", "--waypoints=W.CFG", "L"}));
     EXPECT_EQ(offset.format, ExportFormat::csv);

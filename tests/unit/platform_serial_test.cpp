@@ -7,10 +7,14 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
+#include <vector>
+
 #include "platform/IoError.h"
 #include "platform/PortSettings.h"
 #include "platform/ReceiveBuffer.h"
-#include "platform/real/TermiosSerialPorts.h"
+#include "platform/real/RealSerialPorts.h"
 #include "records/Configuration.h"
 
 namespace orvek {
@@ -119,7 +123,7 @@ class PseudoTerminal : public ::testing::Test {
 
     int master = -1;
     int slave = -1;
-    std::optional<TermiosSerialPorts> ports;
+    std::optional<RealSerialPorts> ports;
 };
 
 TEST_F(PseudoTerminal, ASettingsTextIsAppliedAsARawLine) {
@@ -159,30 +163,70 @@ TEST_F(PseudoTerminal, WrittenBytesGoOutUnchanged) {
     EXPECT_EQ(received(), "\n$GPGGA,1\r");
 }
 
-TEST_F(PseudoTerminal, AVanishedDeviceIsAnIoErrorAtEveryReadAndNoLongerWakes) {
-    ASSERT_EQ(ports->open(com1OpenString, PortDirection::input), 1);
+// A receiver unplugged and plugged in again at the same path (a link, as
+// /dev/serial/by-id/... is): one failure report, no busy wake-ups while it
+// is gone, and reading goes on by itself when it is back.
+TEST(SerialDevices, AVanishedDeviceIsReportedOnceAndOpenedAgainAtItsPath) {
+    char dirTemplate[] = "/tmp/orvek-serial-XXXXXX";
+    ASSERT_TRUE(mkdtemp(dirTemplate));
+    const std::string link = std::string(dirTemplate) + "/gps";
+    auto plugIn = [&](int& master, int& slave) {
+        char name[256];
+        ASSERT_EQ(openpty(&master, &slave, name, nullptr, nullptr), 0);
+        unlink(link.c_str());
+        ASSERT_EQ(symlink(name, link.c_str()), 0);
+    };
+    int master = -1, slave = -1;
+    plugIn(master, slave);
+    RealSerialPorts ports({link, "/dev/null"});
+    ASSERT_EQ(ports.open(com1OpenString, PortDirection::input), 1);
+    close(slave);
     close(master);
-    master = -1;
-    ports->wait({}, 5000);
-    ports->receiveAll();
-    for (int i = 0; i < 2; ++i) {
-        try {
-            ports->waiting(1);
-            ADD_FAILURE() << "no failure reported";
-        } catch (const IoError& e) {
-            EXPECT_EQ(e.code, 57);
-            EXPECT_EQ(e.device, "COM1");
-        }
+    unlink(link.c_str());
+    ports.wait({}, 5000);
+    ports.receiveAll();
+    EXPECT_EQ(failureCode([&] { ports.waiting(1); }), 57);
+    EXPECT_TRUE(ports.failing(1));
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(failureCode([&] { ports.waiting(1); }), 0) << "reported once per failure";
+        EXPECT_EQ(ports.takeLine(1), std::nullopt);
     }
-    EXPECT_EQ(failureCode([&] { ports->takeLine(1); }), 57);
-    EXPECT_FALSE(ports->wait({}, 50)) << "a failed port must not wake every wait";
-    ports->close(1);
-    EXPECT_FALSE(ports->isOpen(1));
+    // While it is gone a wait only wakes to look for the device again.
+    int wakeUps = 0;
+    for (auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(600);
+         std::chrono::steady_clock::now() < until;) {
+        ports.receiveAll();
+        ports.wait({}, 50);
+        ++wakeUps;
+    }
+    EXPECT_LE(wakeUps, 14) << "a missing device must not be looked for without pause";
+
+    plugIn(master, slave);
+    for (int i = 0; i < 100 && ports.failing(1); ++i) {
+        ports.receiveAll();
+        ports.wait({}, 100);
+    }
+    ASSERT_FALSE(ports.failing(1));
+    ASSERT_EQ(::write(master, "$GPGLL,2\r", 9), 9);
+    std::optional<std::string> line;
+    for (int i = 0; i < 50 && !line; ++i) {
+        ports.wait({}, 100);
+        line = ports.takeLine(1);
+    }
+    EXPECT_EQ(line, "$GPGLL,2");
+    // A second failure is news again.
+    close(slave);
+    close(master);
+    ports.wait({}, 5000);
+    EXPECT_EQ(failureCode([&] { ports.waiting(1); }), 57);
+    ports.close(1);
+    unlink(link.c_str());
+    rmdir(dirTemplate);
 }
 
 TEST(SerialDevices, AMissingOrNonSerialDeviceIsUnavailable) {
     for (const char* path : {"/nonexistent/ttyS9", "/dev/null"}) {
-        TermiosSerialPorts ports({"/nonexistent/com1", path});
+        RealSerialPorts ports({"/nonexistent/com1", path});
         try {
             ports.open(com2OpenString, PortDirection::input);
             ADD_FAILURE() << path << " opened";
@@ -192,9 +236,135 @@ TEST(SerialDevices, AMissingOrNonSerialDeviceIsUnavailable) {
         }
         EXPECT_FALSE(ports.isOpen(2));
     }
-    TermiosSerialPorts ports({"/nonexistent/com1", "/nonexistent/com2"});
+    RealSerialPorts ports({"/nonexistent/com1", "/nonexistent/com2"});
     EXPECT_EQ(failureCode([&] { ports.open("COM3:4800,n,8,1", PortDirection::input); }), 64);
     EXPECT_EQ(failureCode([&] { ports.waiting(1); }), 52) << "a port that is not open";
+}
+
+}  // namespace
+}  // namespace orvek
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+
+namespace orvek {
+namespace {
+
+// A server that stops answering (its queue full, so the connection stays
+// under way) must not hold the program while it is connected to again.
+TEST(NetworkPorts, AReconnectThatHangsNeverHoldsTheProgram) {
+    const int listener = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(listen(listener, 0), 0);
+    socklen_t length = sizeof address;
+    getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length);
+    const std::string name = "tcp://127.0.0.1:" + std::to_string(ntohs(address.sin_port));
+
+    RealSerialPorts ports({name, "/dev/null"});
+    ASSERT_EQ(ports.open(com1OpenString, PortDirection::input), 1);
+    const int served = accept(listener, nullptr, nullptr);
+    ASSERT_GE(served, 0);
+    // Fill the queue: further connections are not answered.
+    std::vector<int> queued;
+    for (int i = 0; i < 3; ++i) {
+        const int c = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
+        connect(c, reinterpret_cast<sockaddr*>(&address), sizeof address);
+        queued.push_back(c);
+    }
+    close(served);
+    ports.wait({}, 2000);
+    ports.receiveAll();
+    EXPECT_EQ(failureCode([&] { ports.waiting(1); }), 57);
+    const auto start = std::chrono::steady_clock::now();
+    double longest = 0;
+    while (std::chrono::steady_clock::now() - start < std::chrono::milliseconds(2500)) {
+        const auto before = std::chrono::steady_clock::now();
+        ports.receiveAll();
+        ports.waiting(1);
+        longest = std::max(
+            longest,
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - before).count());
+        ports.wait({}, 100);
+    }
+    EXPECT_TRUE(ports.failing(1));
+    EXPECT_LT(longest, 0.1) << "a connection under way was waited for";
+    ports.close(1);
+    for (int c : queued) close(c);
+    close(listener);
+}
+
+}  // namespace
+}  // namespace orvek
+
+namespace orvek {
+namespace {
+
+int freeLoopbackPort() {
+    const int s = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a);
+    socklen_t length = sizeof a;
+    getsockname(s, reinterpret_cast<sockaddr*>(&a), &length);
+    close(s);
+    return ntohs(a.sin_port);
+}
+
+int connectLoopback(int port) {
+    const int c = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    a.sin_port = htons(static_cast<uint16_t>(port));
+    EXPECT_EQ(connect(c, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+    return c;
+}
+
+// A TCP server as COM1 input: its clients' lines arrive whole, never mixed,
+// and closing and opening the port keeps the clients but drops what they
+// sent meanwhile.
+TEST(NetworkPorts, AServersClientsAreMergedLineByLine) {
+    const int port = freeLoopbackPort();
+    RealSerialPorts ports({"tcp-listen://127.0.0.1:" + std::to_string(port), "/dev/null"});
+    ASSERT_EQ(ports.open(com1OpenString, PortDirection::input), 1);
+    const int a = connectLoopback(port);
+    const int b = connectLoopback(port);
+    auto pump = [&](int rounds) {
+        for (int i = 0; i < rounds; ++i) {
+            ports.receiveAll();
+            ports.wait({}, 20);
+        }
+    };
+    pump(5);  // both accepted
+    ASSERT_EQ(write(a, "$GPAAA,", 7), 7);
+    pump(3);
+    ASSERT_EQ(write(b, "$GPBBB,2\r\n", 10), 10);
+    pump(3);
+    ASSERT_EQ(write(a, "1\r\n", 3), 3);
+    pump(3);
+    EXPECT_EQ(ports.takeLine(1), "$GPBBB,2");
+    EXPECT_EQ(ports.takeLine(1), "$GPAAA,1");
+
+    ports.close(1);
+    ASSERT_EQ(write(a, "$GPLOST,1\r\n", 11), 11);
+    pump(3);
+    ASSERT_EQ(ports.open(com1OpenString, PortDirection::input), 1);
+    ASSERT_EQ(write(b, "$GPKEPT,1\r\n", 11), 11);
+    std::optional<std::string> line;
+    for (int i = 0; i < 50 && !line; ++i) {
+        pump(1);
+        line = ports.takeLine(1);
+    }
+    // As on a serial line, the line feed left from before the close went too.
+    EXPECT_EQ(line, "$GPKEPT,1") << "the client stayed connected; what came while closed is gone";
+    ports.close(1);
+    close(a);
+    close(b);
 }
 
 }  // namespace

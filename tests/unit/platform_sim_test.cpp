@@ -2,6 +2,9 @@
 // can happen, scripted keys and serial data, and injected failures.
 #include <gtest/gtest.h>
 
+#include <vector>
+
+#include "platform/BufferedSerialPorts.h"
 #include "platform/IoError.h"
 #include "platform/sim/SimPlatform.h"
 #include "records/Configuration.h"
@@ -159,6 +162,51 @@ TEST(SimFiles, LiveInATemporaryDirectoryRemovedAtTheEnd) {
         EXPECT_EQ(p.files().listDirectory().names, std::vector<std::string>{"WAYPOINT.CFG"});
     }
     EXPECT_FALSE(std::filesystem::exists(dir));
+}
+
+}  // namespace
+}  // namespace orvek
+
+namespace orvek {
+namespace {
+
+// A device that is gone is looked for again after pauses that grow to a few
+// seconds, never more, and each wait wakes only for such an attempt.
+TEST(SimSerial, AVanishedDeviceIsLookedForWithGrowingPauses) {
+    sim::SimPlatform p(1000);
+    SerialPorts& serial = p.serial();
+    serial.open(com1OpenString, PortDirection::input);
+    p.vanishPort(1, 1001, 1030);
+    p.feedSerial(1, "$GPGGA,1\r\n", 1035);
+    p.waitForActivity(std::nullopt);
+    EXPECT_DOUBLE_EQ(p.now(), 1001);
+    EXPECT_EQ(failureCode([&] { serial.waiting(1); }), 57);
+    std::vector<double> attempts;
+    while (serial.failing(1) && attempts.size() < 50) {
+        p.waitForActivity(std::nullopt);
+        attempts.push_back(p.now());
+        serial.waiting(1);
+    }
+    ASSERT_FALSE(serial.failing(1));
+    const std::vector<double> expected = {1001.25, 1001.75, 1002.75, 1004.75, 1008.75, 1012.75,
+                                          1016.75, 1020.75, 1024.75, 1028.75, 1032.75};
+    EXPECT_EQ(attempts, expected);
+    EXPECT_EQ(failureCode([&] { serial.waiting(1); }), 0) << "no second report";
+    p.waitForActivity(std::nullopt);
+    EXPECT_EQ(serial.takeLine(1), "$GPGGA,1");
+    // Closed and opened while gone: no new report, and still looked for.
+    p.vanishPort(1, 1040, 1050);
+    p.waitForActivity(1041);
+    EXPECT_EQ(failureCode([&] { serial.waiting(1); }), 57);
+    serial.close(1);
+    EXPECT_EQ(failureCode([&] { serial.open(com1OpenString, PortDirection::input); }), 0);
+    EXPECT_TRUE(serial.failing(1));
+    while (serial.failing(1) && p.now() < 1100) {
+        p.waitForActivity(std::nullopt);
+        EXPECT_EQ(failureCode([&] { serial.waiting(1); }), 0);
+    }
+    EXPECT_FALSE(serial.failing(1));
+    EXPECT_LE(p.now(), 1050 + BufferedSerialPorts::kLongestReopenPause);
 }
 
 }  // namespace

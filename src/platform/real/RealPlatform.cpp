@@ -8,27 +8,26 @@
 #include "platform/PosixFileSystem.h"
 #include "platform/real/NcursesTerminal.h"
 #include "platform/real/RealClock.h"
+#include "platform/real/RealSerialPorts.h"
 #include "platform/real/RealSound.h"
 #include "platform/real/SignalWatch.h"
-#include "platform/real/TermiosSerialPorts.h"
 
 namespace orvek {
 
 // In this order: the signals are blocked before anything else starts.
 struct RealPlatform::Parts {
-    explicit Parts(std::array<std::string, 2> portDevices) : serial(std::move(portDevices)) {}
-
+    explicit Parts(const std::array<std::string, 2>& portNames) : serial(portNames) {}
     SignalWatch signals;
     RealClock clock;
     NcursesTerminal terminal;
-    TermiosSerialPorts serial;
+    RealSerialPorts serial;
     PosixFileSystem files;
     RealSound sound{terminal};
     bool terminalLost = false;
 };
 
-RealPlatform::RealPlatform(std::array<std::string, 2> portDevices)
-    : parts_(std::make_unique<Parts>(std::move(portDevices))) {}
+RealPlatform::RealPlatform(const std::array<std::string, 2>& portNames)
+    : parts_(std::make_unique<Parts>(portNames)) {}
 RealPlatform::~RealPlatform() = default;
 
 Terminal& RealPlatform::terminal() {

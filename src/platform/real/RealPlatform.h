@@ -1,5 +1,5 @@
 #pragma once
-// The real machine: the terminal ORVEK runs in, termios serial ports, the
+// The real machine: the terminal ORVEK runs in, termios and network ports, the
 // files of the current directory, the system clock and the sound card.
 #include <array>
 #include <memory>
@@ -11,8 +11,8 @@ namespace orvek {
 
 class RealPlatform : public Platform {
   public:
-    // The devices behind COM1 and COM2.
-    explicit RealPlatform(std::array<std::string, 2> portDevices);
+    // COM1 and COM2 mapped to the two names (device paths or network forms).
+    explicit RealPlatform(const std::array<std::string, 2>& portNames);
     ~RealPlatform() override;
 
     Terminal& terminal() override;

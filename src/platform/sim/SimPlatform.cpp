@@ -194,6 +194,10 @@ void SimPlatform::waitForActivity(std::optional<double> deadline) {
     }
 }
 
+void SimPlatform::vanishPort(int port, double from, double until) {
+    impl_->serial.vanish(port, from, until);
+}
+
 void SimPlatform::typeKey(const std::string& key, std::optional<double> at) {
     impl_->terminal.type(key, at);
 }

@@ -55,6 +55,9 @@ class SimPlatform : public Platform {
     // The next read of the port's buffer (from virtual time `at` on) fails
     // with the code (57, 69).
     void failPortRead(int port, int code, double at = 0);
+    // The port's device vanishes at `from` (a pulled USB adapter, a dropped
+    // connection) and can be opened again from `until`.
+    void vanishPort(int port, double from, double until);
     // The next open (mode) of the named file fails with the code; write
     // and read failures hit the next write or line read of that file. A
     // failing write may first put some of its bytes into the file.

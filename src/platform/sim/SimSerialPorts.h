@@ -24,8 +24,13 @@ class SimSerialPorts : public BufferedSerialPorts {
     void feed(int port, const std::string& bytes, double at);
     void failOpen(int port, int code) { openFailure_.at(port - 1) = code; }
     // The first read at or after `at` fails with the code.
-    void failRead(int port, int code, double at) { readFailure_.at(port - 1) = ReadFailure{code, at}; }
-    // When the next scripted bytes reach an open input port.
+    void failRead(int port, int code, double at) {
+        readFailure_.at(port - 1) = ReadFailure{code, at};
+    }
+    // The device vanishes at `from` and can be opened again from `until`.
+    void vanish(int port, double from, double until) { outage_.at(port - 1) = {from, until}; }
+    // When the next scripted bytes reach an open input port, a device
+    // vanishes or a failed one is due to be opened again.
     std::optional<double> nextArrival() const;
     const std::string& output(int port) const { return output_.at(port - 1); }
     const std::vector<PortOpening>& openings() const { return openings_; }
@@ -35,8 +40,14 @@ class SimSerialPorts : public BufferedSerialPorts {
     void closeDevice(int port) override;
     bool receive(int port, ReceiveBuffer& buffer) override;
     void send(int port, std::string_view bytes) override;
+    double monotonicNow() const override { return now_; }
 
   private:
+    struct Outage {
+        double from;
+        double until;
+    };
+    bool gone(int i) const;
     struct Batch {
         double at;
         std::string bytes;
@@ -52,6 +63,7 @@ class SimSerialPorts : public BufferedSerialPorts {
         double at;
     };
     std::array<std::optional<ReadFailure>, 2> readFailure_;
+    std::array<std::optional<Outage>, 2> outage_;
     std::array<std::optional<PortDirection>, 2> direction_;
     std::array<std::string, 2> output_;
     std::vector<PortOpening> openings_;

@@ -1,4 +1,4 @@
-#include "platform/real/TermiosSerialPorts.h"
+#include "platform/real/TermiosDevice.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -7,7 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdlib>
+#include <cstring>
 #include <vector>
 
 namespace orvek {
@@ -110,20 +110,21 @@ bool configure(int fd, const PortSettings& s) {
 
 }  // namespace
 
-TermiosSerialPorts::TermiosSerialPorts(std::array<std::string, 2> devices)
-    : devices_(std::move(devices)) {}
-
-TermiosSerialPorts::~TermiosSerialPorts() {
-    for (int fd : fds_)
-        if (fd >= 0) ::close(fd);
+TermiosDevice::~TermiosDevice() {
+    close();
 }
 
-void TermiosSerialPorts::openDevice(const PortSettings& settings, PortDirection direction) {
-    const int i = settings.port - 1;
-    const int fd = ::open(devices_[i].c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0 || !isatty(fd) || !configure(fd, settings)) {
-        if (fd >= 0) ::close(fd);
-        throw IoError{code::deviceUnavailable, portName(settings.port)};
+void TermiosDevice::open(const PortSettings& settings, PortDirection direction) {
+    const int fd = ::open(path_.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        const int err = errno;
+        std::string reason = path_ + ": " + std::strerror(err);
+        if (err == EACCES) reason = "permission denied: add the user to the dialout group";
+        throw IoError{code::deviceUnavailable, {}, reason};
+    }
+    if (!isatty(fd) || !configure(fd, settings)) {
+        ::close(fd);
+        throw IoError{code::deviceUnavailable, {}, path_ + " is not a serial device"};
     }
     // Keeps other programs off the line while it is ours (not root, though).
     ioctl(fd, TIOCEXCL);
@@ -133,73 +134,66 @@ void TermiosSerialPorts::openDevice(const PortSettings& settings, PortDirection 
     }
     // The line starts empty, as a freshly opened port does.
     tcflush(fd, TCIFLUSH);
-    fds_[i] = fd;
-    directions_[i] = direction;
+    fd_ = fd;
+    direction_ = direction;
 }
 
-void TermiosSerialPorts::closeDevice(int port) {
-    int& fd = fds_[port - 1];
-    if (fd >= 0) ::close(fd);
-    fd = -1;
+void TermiosDevice::close() {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
 }
 
-bool TermiosSerialPorts::receive(int port, ReceiveBuffer& buffer) {
-    const int fd = fds_[port - 1];
+PortDevice::Receipt TermiosDevice::receive(ReceiveBuffer& buffer) {
     char chunk[kReceiveChunk];
-    bool arrived = false;
-    for (int i = 0; i < kReceiveChunksPerCall; ++i) {
-        const ssize_t n = ::read(fd, chunk, sizeof chunk);
+    Receipt receipt = Receipt::nothing;
+    for (int i = 0; fd_ >= 0 && i < kReceiveChunksPerCall; ++i) {
+        const ssize_t n = ::read(fd_, chunk, sizeof chunk);
         if (n > 0) {
             buffer.append(std::string_view(chunk, std::size_t(n)));
-            arrived = true;
+            receipt = Receipt::bytes;
             continue;
         }
         if (n < 0 && errno == EINTR) continue;
         if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) break;
         // Hangup (0) or a device error such as EIO after unplugging.
-        failReads(port, code::deviceIoError, true);
-        break;
+        close();
+        return Receipt::failed;
     }
-    return arrived;
+    return receipt;
 }
 
-void TermiosSerialPorts::send(int port, std::string_view bytes) {
-    const int fd = fds_[port - 1];
+void TermiosDevice::send(std::string_view bytes) {
     while (!bytes.empty()) {
-        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+        const ssize_t n = ::write(fd_, bytes.data(), bytes.size());
         if (n > 0) {
             bytes.remove_prefix(std::size_t(n));
             continue;
         }
         if (n < 0 && errno == EINTR) continue;
         if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-            pollfd p{fd, POLLOUT, 0};
+            pollfd p{fd_, POLLOUT, 0};
             int ready;
             do ready = ::poll(&p, 1, kWriteStallMs);
             while (ready < 0 && errno == EINTR);
             if (ready > 0 && !(p.revents & (POLLERR | POLLHUP | POLLNVAL))) continue;
         }
-        throw IoError{code::deviceIoError, portName(port)};
+        close();
+        throw IoError{code::deviceIoError};
     }
 }
 
-bool TermiosSerialPorts::wait(std::span<pollfd> others, int timeoutMs) {
-    std::vector<pollfd> fds(others.begin(), others.end());
-    std::vector<int> watched;
-    for (int port : {1, 2}) {
-        const int fd = fds_[port - 1];
-        if (fd < 0 || directions_[port - 1] != PortDirection::input || failed(port)) continue;
-        fds.push_back({fd, POLLIN, 0});
-        watched.push_back(port);
-    }
-    const int ready = ::poll(fds.data(), fds.size(), timeoutMs);
-    if (ready < 0) return true;  // a signal (such as SIGWINCH) is activity too
-    for (std::size_t i = 0; i < others.size(); ++i) others[i].revents = fds[i].revents;
-    // A device that hung up would wake every wait: it fails instead.
-    for (std::size_t i = 0; i < watched.size(); ++i)
-        if (fds[others.size() + i].revents & (POLLHUP | POLLERR | POLLNVAL))
-            failReads(watched[i], code::deviceIoError, true);
-    return ready > 0;
+void TermiosDevice::watch(std::vector<pollfd>& fds) const {
+    if (fd_ >= 0 && direction_ == PortDirection::input) fds.push_back({fd_, POLLIN, 0});
+}
+
+// A device that hung up would wake every wait: it fails instead.
+bool TermiosDevice::serve(std::span<const pollfd> fds) {
+    for (const pollfd& p : fds)
+        if (p.revents & (POLLHUP | POLLERR | POLLNVAL)) {
+            close();
+            return true;
+        }
+    return false;
 }
 
 }  // namespace orvek

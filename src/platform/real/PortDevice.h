@@ -1,0 +1,43 @@
+#pragma once
+// One thing COM1 or COM2 can be mapped to: a termios device or a network
+// form. The real serial ports ask it for bytes and hand it what to send.
+#include <poll.h>
+
+#include <span>
+#include <string_view>
+#include <vector>
+
+#include "platform/IoError.h"
+#include "platform/PortSettings.h"
+#include "platform/ReceiveBuffer.h"
+#include "platform/SerialPorts.h"
+
+namespace orvek {
+
+class PortDevice {
+  public:
+    virtual ~PortDevice() = default;
+    // IoError 68 with the reason in words when it cannot be opened.
+    virtual void open(const PortSettings& settings, PortDirection direction) = 0;
+    // Opens it again after it failed, while the program waits: as open, but
+    // it must not make the program wait (IoError 68 while it cannot).
+    virtual void reopen(const PortSettings& settings, PortDirection direction) {
+        open(settings, direction);
+    }
+    // Closes it for the program; a device may keep serving its peers.
+    virtual void close() = 0;
+    enum class Receipt { nothing, bytes, failed };
+    // Moves what has arrived into the buffer. On `failed` the device has
+    // closed itself.
+    virtual Receipt receive(ReceiveBuffer& buffer) = 0;
+    // Sends the bytes, never waiting long; IoError 57 when the device fails
+    // (it has then closed itself).
+    virtual void send(std::string_view bytes) = 0;
+    // The descriptors a wait watches for it, also while it is closed.
+    virtual void watch(std::vector<pollfd>& fds) const = 0;
+    // Serves what the wait saw on its descriptors (in the order of watch);
+    // true when the device failed and closed itself.
+    virtual bool serve(std::span<const pollfd> fds) = 0;
+};
+
+}  // namespace orvek

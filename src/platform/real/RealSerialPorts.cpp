@@ -1,0 +1,101 @@
+#include "platform/real/RealSerialPorts.h"
+
+#include <time.h>
+
+#include <climits>
+#include <cmath>
+#include <cstdlib>
+#include <vector>
+
+#include "platform/PortAddress.h"
+#include "platform/real/NetworkDevices.h"
+#include "platform/real/TermiosDevice.h"
+
+namespace orvek {
+
+RealSerialPorts::RealSerialPorts(const std::array<std::string, 2>& names) {
+    for (int i = 0; i < 2; ++i) {
+        const auto parsed = parsePortAddress(names[i]);
+        if (const auto* why = std::get_if<std::string>(&parsed)) {
+            unusable_[i] = names[i] + ": " + *why;
+            continue;
+        }
+        const auto& address = std::get<PortAddress>(parsed);
+        devices_[i] = address.kind == PortKind::device
+                          ? std::make_unique<TermiosDevice>(address.device)
+                          : makeNetworkDevice(address);
+    }
+}
+
+void RealSerialPorts::openDevice(const PortSettings& settings, PortDirection direction) {
+    const int i = settings.port - 1;
+    if (!devices_[i]) throw IoError{code::deviceUnavailable, portName(settings.port), unusable_[i]};
+    try {
+        devices_[i]->open(settings, direction);
+    } catch (IoError& e) {
+        e.device = portName(settings.port);
+        throw;
+    }
+}
+
+void RealSerialPorts::reopenDevice(const PortSettings& settings, PortDirection direction) {
+    devices_[settings.port - 1]->reopen(settings, direction);
+}
+
+void RealSerialPorts::closeDevice(int port) {
+    devices_[port - 1]->close();
+}
+
+bool RealSerialPorts::receive(int port, ReceiveBuffer& buffer) {
+    switch (devices_[port - 1]->receive(buffer)) {
+        case PortDevice::Receipt::bytes:
+            return true;
+        case PortDevice::Receipt::failed:
+            deviceFailed(port);
+            return false;
+        case PortDevice::Receipt::nothing:
+            break;
+    }
+    return false;
+}
+
+void RealSerialPorts::send(int port, std::string_view bytes) {
+    try {
+        devices_[port - 1]->send(bytes);
+    } catch (IoError& e) {
+        e.device = portName(port);
+        throw;
+    }
+}
+
+double RealSerialPorts::monotonicNow() const {
+    timespec t{};
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+}
+
+bool RealSerialPorts::wait(std::span<pollfd> others, int timeoutMs) {
+    std::vector<pollfd> fds(others.begin(), others.end());
+    std::array<std::size_t, 3> first{};
+    for (int i = 0; i < 2; ++i) {
+        first[i] = fds.size();
+        if (devices_[i]) devices_[i]->watch(fds);
+    }
+    first[2] = fds.size();
+    if (const auto reopen = nextReopen()) {
+        const double ms = std::ceil((*reopen - monotonicNow()) * 1000);
+        const int due = ms <= 0 ? 0 : ms < INT_MAX ? int(ms) : INT_MAX;
+        if (timeoutMs < 0 || due < timeoutMs) timeoutMs = due;
+    }
+    const int ready = ::poll(fds.data(), fds.size(), timeoutMs);
+    if (ready < 0) return true;  // a signal (such as SIGWINCH) is activity too
+    for (std::size_t i = 0; i < others.size(); ++i) others[i].revents = fds[i].revents;
+    for (int i = 0; i < 2; ++i) {
+        if (!devices_[i]) continue;
+        const std::span<const pollfd> mine(fds.data() + first[i], first[i + 1] - first[i]);
+        if (devices_[i]->serve(mine) && isOpen(i + 1)) deviceFailed(i + 1);
+    }
+    return ready > 0;
+}
+
+}  // namespace orvek
