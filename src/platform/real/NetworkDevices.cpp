@@ -205,7 +205,9 @@ class TcpDevice : public PortDevice {
             }
         }
         if (fd < 0) unavailable(reason);
-        established(fd);
+        // A gpsd that was there before is taken at its word: waiting for its
+        // greeting here would hold up the whole program.
+        established(fd, false);
     }
     void close() override { open_ = false; }
     Receipt receive(ReceiveBuffer& buffer) override {
@@ -242,21 +244,23 @@ class TcpDevice : public PortDevice {
     }
 
   private:
-    void established(int fd) {
+    void established(int fd, bool awaitGreeting = true) {
         peer_ = Peer{fd, {}};
         filter_ = GpsdReportFilter{};
-        if (address_.kind == PortKind::gpsd) startWatch();
+        if (address_.kind == PortKind::gpsd) startWatch(awaitGreeting);
         open_ = true;
     }
-    // Asks gpsd for the raw NMEA and waits for its greeting, which tells a
-    // gpsd from whatever else may listen on the port.
-    void startWatch() {
+    // Asks gpsd for the raw NMEA; at the first open it also waits for the
+    // greeting, which tells a gpsd from whatever else may listen on the port.
+    void startWatch(bool awaitGreeting) {
         std::string watch = R"(?WATCH={"enable":true,"raw":1)";
         if (!address_.device.empty()) watch += R"(,"device":")" + address_.device + "\"";
         watch += "}\n";
+        const bool sent = peer_.push(watch);
+        if (!awaitGreeting) return;
         std::string greeting;
         pollfd p{peer_.fd, POLLIN, 0};
-        if (peer_.push(watch))
+        if (sent)
             while (greeting.empty() && ::poll(&p, 1, kGpsdAnswerMs) > 0)
                 if (!readAvailable(peer_.fd, greeting)) break;
         if (greeting.empty() || greeting.front() != '{') {
