@@ -1,5 +1,6 @@
 #include "export/Export.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
@@ -7,11 +8,13 @@
 #include <fstream>
 #include <limits>
 #include <map>
+#include <optional>
 
 #include "export/CsvWriter.h"
 #include "export/GpxWriter.h"
 #include "export/LogPassage.h"
 #include "export/NmeaPassage.h"
+#include "export/Spool.h"
 #include "export/Waypoints.h"
 
 namespace orvek {
@@ -87,6 +90,56 @@ class Reader {
     std::uint64_t limit_ = std::numeric_limits<std::uint64_t>::max();
 };
 
+// Both at once: the head goes out as it comes, the track into the spool.
+class BothParts : public PassageSink {
+  public:
+    BothParts(GpxHead& head, GpxTrack& track) : head_(head), track_(track) {}
+    void session(const std::string& vessel) override {
+        head_.session(vessel);
+        track_.session(vessel);
+    }
+    void record(const PassageRecord& record) override {
+        head_.record(record);
+        track_.record(record);
+    }
+    RecordValues values() const override { return std::max(head_.values(), track_.values()); }
+
+  private:
+    GpxHead& head_;
+    GpxTrack& track_;
+};
+
+// GPX puts the track after the waypoints and the route, which are known only
+// at the end of the file: the track waits in a temporary file. Without one
+// (no room, no temporary directory) a second reading of the file writes it.
+ReadReport writeGpx(Reader& reader, const GpxOptions& options, Output& output, std::ostream& out) {
+    GpxHead head(output, options);
+    if (std::optional<Spool> spool = Spool::create()) {
+        ReadReport report;
+        {
+            Output spooled(spool->stream());
+            GpxTrack track(spooled);
+            BothParts both(head, track);
+            report = reader.pass(both);
+            track.finish();
+        }
+        head.finish();
+        output.flush();
+        if (spool->rewind()) {
+            spool->copyTo(out);
+            return report;
+        }
+        // Nothing of the track is out yet: the second reading writes it.
+    } else {
+        reader.pass(head);
+        head.finish();
+    }
+    GpxTrack track(output);
+    const ReadReport report = reader.pass(track);
+    track.finish();
+    return report;
+}
+
 void summarise(const ReadReport& r, const std::string& file, std::ostream& err) {
     if (r.cutAtEnd && r.incompleteRecords == 1) {
         say(err, file, r.lastIncompleteLine,
@@ -124,12 +177,7 @@ int exportPassage(const ExportRequest& request, std::ostream& out, std::ostream&
             const GpxOptions options{std::filesystem::path(request.file).filename().string(),
                                      reader.timeSource(),
                                      request.waypointFile.empty() ? nullptr : &descriptions};
-            GpxHead head(output, options);
-            reader.pass(head);
-            head.finish();
-            GpxTrack track(output);
-            report = reader.pass(track);
-            track.finish();
+            report = writeGpx(reader, options, output, out);
         }
         summarise(report, request.file, err);
     } catch (const Failure& f) {

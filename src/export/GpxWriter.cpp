@@ -57,7 +57,7 @@ void GpxHead::record(const PassageRecord& r) {
         writePoint("wpt", *r.latitude, *r.longitude, r.utc, r.comment, r.comment);
     }
     if (r.waypointId.empty() || !r.waypointLatitude || !r.waypointLongitude) return;
-    auto [it, added] = index_.emplace(r.waypointId, waypoints_.size());
+    auto [it, added] = index_.try_emplace(r.waypointId, waypoints_.size());  // no node when known
     if (added)
         waypoints_.push_back(
             {r.waypointId, *r.waypointLatitude, *r.waypointLongitude, r.waypointText});

@@ -26,6 +26,7 @@ class GpxHead : public PassageSink {
     GpxHead(Output& out, const GpxOptions& options) : out_(out), options_(options) {}
     void session(const std::string& vessel) override;
     void record(const PassageRecord& record) override;
+    RecordValues values() const override { return RecordValues::waypoints; }
     void finish();
 
   private:
@@ -57,7 +58,7 @@ class GpxTrack : public PassageSink {
     explicit GpxTrack(Output& out) : out_(out) {}
     void session(const std::string& vessel) override;
     void record(const PassageRecord& record) override;
-    bool wantsEveryValue() const override { return false; }
+    RecordValues values() const override { return RecordValues::track; }
     void finish();
 
   private:

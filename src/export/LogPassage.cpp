@@ -34,7 +34,9 @@ unsigned bitOf(std::string_view kind) {
 
 // Without the padding blanks; the text keeps its room for the next record.
 void take(std::string& to, std::string_view value) {
-    to.assign(trimmed(value));
+    value = trimmed(value);
+    to.clear();
+    to.append(value.data(), value.size());  // cheaper than assign, which allows for overlap
 }
 
 // The fields the log replay reader sets.
@@ -54,7 +56,7 @@ constexpr std::string NavData::*kLoggedFields[] = {
 class RecordAssembler {
   public:
     RecordAssembler(const LogClock& clock, PassageSink& sink, ReadReport& report)
-        : clock_(clock), sink_(sink), report_(report), every_(sink.wantsEveryValue()) {}
+        : clock_(clock), sink_(sink), report_(report), values_(sink.values()) {}
 
     void line(std::string_view line, long number, bool ended) {
         if (line.substr(0, kHeader.size()) == kHeader) {
@@ -66,7 +68,7 @@ class RecordAssembler {
         if (kind == "DATE") start(number);
         if (!open_) return;
         const unsigned bit = bitOf(kind);
-        if (every_ || bit == kDate || bit == kCurrent) {
+        if (wanted(bit)) {
             nav_.currentSentence.assign(line);
             reader_.parseLogLine();
         }
@@ -93,6 +95,21 @@ class RecordAssembler {
     bool open() const { return open_; }
 
   private:
+    // Whether the sink needs what the reader takes from a line of this kind.
+    bool wanted(unsigned bit) const {
+        switch (values_) {
+            case RecordValues::track:
+                return bit == kDate || bit == kCurrent;
+            case RecordValues::waypoints:
+                // A course line right after the waypoint's position line
+                // still tells the reader that no waypoint text follows.
+                return bit != kCourse || afterLocation_;
+            case RecordValues::every:
+                break;
+        }
+        return true;
+    }
+
     void start(long number) {
         finish();
         // Each record holds all its values; none carries over from the last.
@@ -100,7 +117,8 @@ class RecordAssembler {
         state_.replayTime.clear();
         state_.logComment.clear();
         extras_.date.clear();
-        extras_.waypointText.reset();
+        // Empty counts as none here; the text keeps its room.
+        if (extras_.waypointText) extras_.waypointText->clear();
         open_ = true;
         seen_ = 0;
         first_ = number;
@@ -117,24 +135,26 @@ class RecordAssembler {
         r.valid = r.validity == "VALID";
         r.latitude = decimalDegrees(n.latitude, n.latitudeHemisphere, Axis::latitude);
         r.longitude = decimalDegrees(n.longitude, n.longitudeHemisphere, Axis::longitude);
-        take(r.courseMagnetic, n.courseMagnetic);
-        take(r.courseTrue, n.courseTrue);
-        std::string_view speed = trimmed(n.speedOverGround);
-        if (speed.ends_with("KTS")) speed.remove_suffix(3);
-        take(r.speed, speed);
-        take(r.velocityMadeGood, n.velocityMadeGood);
+        if (values_ == RecordValues::track) return;
         take(r.waypointId, n.waypointId);
-        take(r.bearingMagnetic, n.bearingMagnetic);
-        take(r.waypointDistance, n.waypointDistance);
-        take(r.crossTrackError, n.crossTrackError);
-        take(r.crossTrackUnits, n.crossTrackUnits);
-        take(r.steerDirection, n.steerDirection);
         r.waypointLatitude =
             decimalDegrees(n.waypointLatitude, n.waypointLatitudeHemisphere, Axis::latitude);
         r.waypointLongitude =
             decimalDegrees(n.waypointLongitude, n.waypointLongitudeHemisphere, Axis::longitude);
         take(r.waypointText, extras_.waypointText ? *extras_.waypointText : std::string_view());
         take(r.comment, state_.logComment);
+        if (values_ == RecordValues::waypoints) return;
+        take(r.courseMagnetic, n.courseMagnetic);
+        take(r.courseTrue, n.courseTrue);
+        std::string_view speed = trimmed(n.speedOverGround);
+        if (speed.ends_with("KTS")) speed.remove_suffix(3);
+        take(r.speed, speed);
+        take(r.velocityMadeGood, n.velocityMadeGood);
+        take(r.bearingMagnetic, n.bearingMagnetic);
+        take(r.waypointDistance, n.waypointDistance);
+        take(r.crossTrackError, n.crossTrackError);
+        take(r.crossTrackUnits, n.crossTrackUnits);
+        take(r.steerDirection, n.steerDirection);
     }
 
     const LogClock& clock_;
@@ -145,7 +165,7 @@ class RecordAssembler {
     LogRecordExtras extras_;
     LogReader reader_{nav_, state_, &extras_};
     PassageRecord record_;
-    bool every_;
+    RecordValues values_;
     bool open_ = false;
     bool afterLocation_ = false;
     unsigned seen_ = 0;

@@ -39,15 +39,22 @@ struct PassageRecord {
     std::string sentence;  // the sentence a fix came from (NMEA)
 };
 
+// What of a record a sink reads, each step all of the one before.
+enum class RecordValues {
+    track,      // time, validity and position
+    waypoints,  // those, the waypoint steered for (name, position, text), the comment
+    every,
+};
+
 class PassageSink {
   public:
     virtual ~PassageSink() = default;
     // A log header: logging started (again) for this vessel.
     virtual void session(const std::string& vessel) = 0;
     virtual void record(const PassageRecord& record) = 0;
-    // Whether the sink reads more of a record than its time, validity and
-    // position; a reader may leave the rest out when it does not.
-    virtual bool wantsEveryValue() const { return true; }
+    // The values of a record the sink reads; a reader may leave the others
+    // as they were.
+    virtual RecordValues values() const { return RecordValues::every; }
 };
 
 // What a reader could not take, for the summary on standard error.

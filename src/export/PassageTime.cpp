@@ -70,29 +70,32 @@ std::optional<UtcMillis> utcMillis(const CivilTime& t) {
 }
 
 void appendIsoTime(std::string& out, UtcMillis t) {
+    // Into a buffer first: one append instead of one per character.
     const CivilTime c = civilFromMillis(t);
-    const auto digits = [&out](int value, int width) {
-        char text[8];
+    char text[32];
+    char* p = text;
+    const auto digits = [&p](int value, int width) {
         for (int i = width - 1; i >= 0; --i, value /= 10)
-            text[i] = static_cast<char>('0' + value % 10);
-        out.append(text, static_cast<std::size_t>(width));
+            p[i] = static_cast<char>('0' + value % 10);
+        p += width;
     };
     digits(c.year, 4);
-    out += '-';
+    *p++ = '-';
     digits(c.month, 2);
-    out += '-';
+    *p++ = '-';
     digits(c.day, 2);
-    out += 'T';
+    *p++ = 'T';
     digits(c.hour, 2);
-    out += ':';
+    *p++ = ':';
     digits(c.minute, 2);
-    out += ':';
+    *p++ = ':';
     digits(c.second, 2);
     if (c.millis != 0) {
-        out += '.';
+        *p++ = '.';
         digits(c.millis, 3);
     }
-    out += 'Z';
+    *p++ = 'Z';
+    out.append(text, p);
 }
 
 std::string isoTime(UtcMillis t) {

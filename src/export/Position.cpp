@@ -1,5 +1,6 @@
 #include "export/Position.h"
 
+#include <array>
 #include <cstddef>
 
 #include "export/Fields.h"
@@ -23,7 +24,10 @@ std::optional<double> decimalDegrees(std::string_view value, std::string_view he
 
     // Whole degrees and minutes: the two digits before the point are the
     // whole minutes, the digits before them the degrees.
-    const std::size_t point = value.find('.');
+    // The field is a few characters long: a loop beats a library search.
+    std::size_t point = 0;
+    while (point < value.size() && value[point] != '.') ++point;
+    if (point == value.size()) point = std::string_view::npos;
     const std::string_view whole = value.substr(0, point);
     const std::string_view fraction =
         point == std::string_view::npos ? std::string_view() : value.substr(point + 1);
@@ -34,10 +38,25 @@ std::optional<double> decimalDegrees(std::string_view value, std::string_view he
     int degrees = 0;
     for (char c : whole.substr(0, whole.size() - 2)) degrees = degrees * 10 + (c - '0');
     double minutes = (whole[whole.size() - 2] - '0') * 10 + (whole.back() - '0');
-    double scale = 0.1;
-    for (char c : fraction) {
-        minutes += (c - '0') * scale;
-        scale /= 10;
+    // The place values as the division by ten gives them, worked out once:
+    // a division per digit costs more than the rest of the field.
+    static const auto places = [] {
+        std::array<double, 12> p{};
+        double scale = 0.1;
+        for (double& d : p) {
+            d = scale;
+            scale /= 10;
+        }
+        return p;
+    }();
+    double scale = places.back() / 10;
+    for (std::size_t i = 0; i < fraction.size(); ++i) {
+        if (i < places.size()) {
+            minutes += (fraction[i] - '0') * places[i];
+        } else {
+            minutes += (fraction[i] - '0') * scale;
+            scale /= 10;
+        }
     }
     if (minutes >= 60) return std::nullopt;
     const double result = degrees + minutes / 60;

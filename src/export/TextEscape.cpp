@@ -30,22 +30,31 @@ void appendCp437(std::string& out, char c, bool keepLineEnds) {
         appendUtf8(out, cp437ToUnicode(byte));
 }
 
-// The length of the leading run of printable ASCII without any of `special`,
-// which goes out as it is.
-std::size_t plainRun(std::string_view text, std::string_view special) {
+// The length of the leading run of printable ASCII without a special
+// character, which goes out as it is.
+template <class Special>
+std::size_t plainRun(std::string_view text, Special special) {
     std::size_t n = 0;
     while (n < text.size()) {
         const auto byte = static_cast<std::uint8_t>(text[n]);
-        if (byte < 0x20 || byte >= 0x7F || special.find(text[n]) != std::string_view::npos) break;
+        if (byte < 0x20 || byte >= 0x7F || special(text[n])) break;
         ++n;
     }
     return n;
 }
 
+bool xmlSpecial(char c) {
+    return c == '&' || c == '<' || c == '>' || c == '"' || c == '\'';
+}
+
+bool csvSpecial(char c) {
+    return c == ',' || c == '"';
+}
+
 }  // namespace
 
 void appendXmlText(std::string& out, std::string_view cp437) {
-    const std::size_t plain = plainRun(cp437, "&<>\"'");
+    const std::size_t plain = plainRun(cp437, xmlSpecial);
     out.append(cp437.substr(0, plain));
     for (char c : cp437.substr(plain)) {
         switch (c) {
@@ -71,7 +80,7 @@ void appendXmlText(std::string& out, std::string_view cp437) {
 }
 
 void appendCsvField(std::string& out, std::string_view cp437) {
-    const std::size_t plain = plainRun(cp437, ",\"");
+    const std::size_t plain = plainRun(cp437, csvSpecial);
     if (plain == cp437.size()) {
         out.append(cp437);
         return;

@@ -30,7 +30,8 @@ bool TextLines::fill() {
 }
 
 bool TextLines::next() {
-    line_.clear();
+    held_.clear();
+    line_ = {};
     ended_ = false;
     bool any = false;
     for (;;) {
@@ -50,12 +51,19 @@ bool TextLines::next() {
         const char* searchEnd = lf ? lf : to;
         const char* cr = static_cast<const char*>(std::memchr(from, '\r', searchEnd - from));
         const char* stop = cr ? cr : searchEnd;
-        const std::size_t room = kLineCap - std::min(kLineCap, line_.size());
-        line_.append(from, std::min(static_cast<std::size_t>(stop - from), room));
-        any = true;
-        consumed_ += static_cast<std::uint64_t>(stop - from);
+        const auto length = static_cast<std::size_t>(stop - from);
+        consumed_ += length;
         pos_ = static_cast<std::size_t>(stop - buffer_.data());
-        if (stop != to) {
+        const bool lineEnd = stop != to;
+        if (!any && lineEnd) {
+            // The whole line is in the buffer: no copy.
+            line_ = std::string_view(from, std::min(length, kLineCap));
+        } else {
+            held_.append(from, std::min(length, kLineCap - std::min(kLineCap, held_.size())));
+            line_ = held_;
+        }
+        any = true;
+        if (lineEnd) {
             afterCr_ = *stop == '\r';
             ++pos_;
             ++consumed_;

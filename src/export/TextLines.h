@@ -20,6 +20,7 @@ class TextLines {
                        std::uint64_t byteLimit = std::numeric_limits<std::uint64_t>::max());
 
     // The next line; false at the end of the input or when reading failed.
+    // The line read before it is no longer valid.
     bool next();
 
     std::string_view line() const { return line_; }
@@ -44,7 +45,8 @@ class TextLines {
     bool afterCr_ = false;  // an LF right after a CR belongs to its line end
     bool failed_ = false;
     bool atEnd_ = false;
-    std::string line_;
+    std::string_view line_;  // into buffer_, or held_ for a line across two reads
+    std::string held_;
     long number_ = 0;
     bool ended_ = false;
 };

@@ -1,5 +1,6 @@
 #include "nav/LogReader.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -64,7 +65,6 @@ bool LogReader::isWaypointTextLine(bool afterLocationLine, std::string_view line
 }
 
 void LogReader::parseLogLine() {
-    const LogLine line(nav_.currentSentence);
     const std::string_view kind = std::string_view(nav_.currentSentence).substr(0, 4);
     NavData& n = nav_;
 
@@ -74,11 +74,26 @@ void LogReader::parseLogLine() {
         const bool textLine = isWaypointTextLine(waypointTextNext_, text);
         waypointTextNext_ = kind == "WP L";
         if (textLine) {
-            extras_->waypointText = text.substr(0, text.size() - 1);
+            // In place: the text keeps its room from one record to the next.
+            std::optional<std::string>& waypointText = extras_->waypointText;
+            if (waypointText)
+                waypointText->assign(text, 0, text.size() - 1);
+            else
+                waypointText.emplace(text, 0, text.size() - 1);
             return;
         }
-        if (kind == "DATE") line.keyed("DATE=", 1, extras_->date);
     }
+    if (kind == "COMM") {
+        const std::size_t colon = nav_.currentSentence.find(':');
+        if (colon != std::string::npos)
+            navState_.logComment.assign(nav_.currentSentence, colon + 1);
+        return;
+    }
+    // Only the lines of keyed values need their commas.
+    if (kind != "DATE" && kind != "CURR" && kind != "WP L" && kind != "MAG " && kind != "WP#=")
+        return;
+    const LogLine line(nav_.currentSentence);
+    if (extras_ && kind == "DATE") line.keyed("DATE=", 1, extras_->date);
 
     if (kind == "DATE") {
         line.keyed("TIME=", 2, navState_.replayTime);
@@ -108,10 +123,6 @@ void LogReader::parseLogLine() {
             replaceWord(n.steerDirection, "L", "LEFT");
             replaceWord(n.steerDirection, "R", "RIGHT");
         }
-    } else if (kind == "COMM") {
-        const std::size_t colon = nav_.currentSentence.find(':');
-        if (colon != std::string::npos)
-            navState_.logComment = nav_.currentSentence.substr(colon + 1);
     }
 }
 

@@ -230,6 +230,32 @@ TEST(ExportLogReader, GivesTheDateAndTheWaypointTextOnlyWhenAsked) {
     EXPECT_EQ(plainSt.replayTime, st.replayTime);
 }
 
+// Lines across the reader's blocks: each whole, a CR LF split between two
+// blocks one line end, the same lines however the file falls into blocks.
+TEST(ExportText, LinesAcrossReadBlocksComeWhole) {
+    constexpr std::size_t kBlock = 64 * 1024;
+    std::string text;
+    std::vector<std::string> want;
+    const char* ends[] = {"\r\n", "\n", "\r"};
+    for (std::size_t i = 0; text.size() < 3 * kBlock; ++i) {
+        // A CR LF pair that the first block boundary splits.
+        const bool split = text.size() < kBlock - 1 && text.size() + 300 > kBlock - 1;
+        std::string line(split ? kBlock - 1 - text.size() : i * 37 % 211,
+                         static_cast<char>('a' + i % 26));
+        want.push_back(line);
+        text += line + (split ? "\r\n" : ends[i % 3]);
+    }
+    ASSERT_EQ(text.substr(kBlock - 1, 2), "\r\n");
+    text += "last";
+    want.push_back("last");
+    std::istringstream in(text);
+    TextLines lines(in);
+    std::vector<std::string> got;
+    while (lines.next()) got.emplace_back(lines.line());
+    EXPECT_EQ(got, want);
+    EXPECT_EQ(lines.bytesRead(), text.size());
+}
+
 // A file in a fresh directory, removed with it.
 class ExportFiles : public ::testing::Test {
   protected:
@@ -379,6 +405,72 @@ TEST_F(ExportFiles, LogCutInTheMiddleOfARecord) {
                                  "exported\n");
         }
     }
+}
+
+// The track waits in a temporary file that leaves nothing behind; without a
+// usable temporary directory a second reading gives the same GPX.
+TEST_F(ExportFiles, GpxIsTheSameWithOrWithoutATemporaryFile) {
+    const std::string log =
+        "Log For Vessel: SEA WITCH\r\n\r\n" +
+        record("14:00:00", "VALID    ", "3859.10,N", "07629.10,W", "AN01", "A", "START") +
+        record("14:10:00", "VALID    ", "3858.10,N", "07628.10,W", "TP02", "T") +
+        "Log For Vessel: KESTREL\r\n\r\n" +
+        record("16:00:00", "VALID    ", "3855.10,N", "07625.10,W", "AN01", "A") +
+        record("16:10:00", "VALID    ", "3854.10,N", "07624.10,W", "AN01", "A").substr(0, 90);
+    const std::string logPath = file("P.LOG", log);
+    const std::string capPath = file("P.CAP",
+                                     "$GPRMC,120000,A,3859.10,N,07629.10,W,5.0,130.0,150626,,\r\n"
+                                     "$GPGLL,3858.10,N,07628.10,W,120010,A\r\n");
+    const std::string spoolDir = (dir_ / "tmp").string();
+    std::filesystem::create_directories(spoolDir);
+    const std::string notADir = file("NOT-A-DIRECTORY", "");
+    const char* saved = std::getenv("TMPDIR");
+    const std::string before = saved ? saved : "";
+    for (const std::string& path : {logPath, capPath}) {
+        SCOPED_TRACE(path);
+        std::vector<Result> results;
+        for (const std::string& tmp : {spoolDir, (dir_ / "missing").string(), notADir}) {
+            ::setenv("TMPDIR", tmp.c_str(), 1);
+            results.push_back(run(ExportFormat::gpx, path));
+            EXPECT_TRUE(std::filesystem::is_empty(spoolDir)) << "a temporary file left behind";
+        }
+        if (saved)
+            ::setenv("TMPDIR", before.c_str(), 1);
+        else
+            ::unsetenv("TMPDIR");
+        ASSERT_EQ(results[0].status, 0) << results[0].err;
+        EXPECT_NE(results[0].out.find("<trkpt "), std::string::npos);
+        EXPECT_TRUE(results[0].out.ends_with("</trk>\n</gpx>\n"));
+        for (std::size_t i = 1; i < results.size(); ++i) {
+            EXPECT_EQ(results[i].status, results[0].status);
+            EXPECT_EQ(results[i].out, results[0].out);
+            EXPECT_EQ(results[i].err, results[0].err);
+        }
+    }
+}
+
+// GPX reads fewer lines than CSV, yet a record's values are the same in
+// both: here the course line right after the waypoint's position line is
+// the record's waypoint text line (it ends with a comma).
+TEST_F(ExportFiles, BothFormatsTakeTheSameWaypointText) {
+    const std::string reordered =
+        "DATE=06-15-2026,        TIME=14:00:00,      NAV STATUS=VALID    ,\r\n"
+        "CURRENT POSITION:,      LAT=3859.10,N,      LON=07629.10,W,\r\n"
+        "WP#=AN01,               BRG=145.0,          DIST=01.30,         DIST OFF=0.00 , NM, "
+        "RIGHT,\r\n"
+        "WP LOCATION:,           LAT=3858.20,N,      LON=07627.90,W,\r\n"
+        "MAG CRS=141.4,          TRUE CRS=130.4,     SPEED=008.0 KTS,    VMG=008.0 ,\r\n"
+        "\r\n";
+    const std::string path = file("P.LOG", "Log For Vessel: X\r\n\r\n" + reordered);
+    const Result csv = run(ExportFormat::csv, path);
+    const Result gpx = run(ExportFormat::gpx, path);
+    ASSERT_EQ(csv.status, 0);
+    ASSERT_EQ(gpx.status, 0);
+    EXPECT_EQ(csv.err, "") << "the record is complete";
+    const std::string text =
+        "MAG CRS=141.4,          TRUE CRS=130.4,     SPEED=008.0 KTS,    VMG=008.0";
+    EXPECT_NE(csv.out.find("\"" + text + "\""), std::string::npos) << csv.out;
+    EXPECT_EQ(count(gpx.out, "<desc>" + text + "</desc>"), 2u) << gpx.out;  // wpt and rtept
 }
 
 TEST_F(ExportFiles, ARecordCutShortInsideTheLogIsLeftOut) {

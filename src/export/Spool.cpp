@@ -1,0 +1,43 @@
+#include "export/Spool.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace orvek {
+
+std::optional<Spool> Spool::create() {
+    std::error_code ec;
+    const std::filesystem::path dir = std::filesystem::temp_directory_path(ec);
+    if (ec) return std::nullopt;
+    std::string path = (dir / "orvek-export-XXXXXX").string();
+    const int fd = ::mkstemp(path.data());
+    if (fd < 0) return std::nullopt;
+    Spool spool;
+    spool.file_.open(path, std::ios::in | std::ios::out | std::ios::trunc | std::ios::binary);
+    ::unlink(path.c_str());
+    ::close(fd);
+    if (!spool.file_) return std::nullopt;
+    return spool;
+}
+
+bool Spool::rewind() {
+    file_.flush();
+    if (!file_) return false;
+    file_.seekg(0);
+    return static_cast<bool>(file_);
+}
+
+void Spool::copyTo(std::ostream& out) {
+    std::vector<char> block(64 * 1024);
+    while (file_ && out) {
+        file_.read(block.data(), static_cast<std::streamsize>(block.size()));
+        out.write(block.data(), file_.gcount());
+    }
+    if (file_.bad()) out.setstate(std::ios::badbit);
+}
+
+}  // namespace orvek
