@@ -172,8 +172,7 @@ void Decoder::decodeFields(const SentenceType& type, std::size_t firstComma) {
     if (!faulted) {
         if (commaAfter(sentence, previous) != 0) {
             nav_.statusMessage.assign(type.notLastMessage);
-            if (type.notLast != NotLast::reportAndEnd)
-                errors_.sentenceError(type.block);
+            if (type.notLast != NotLast::reportAndEnd) errors_.sentenceError(type.block);
             nav_.currentSentence.clear();
             if (type.notLast != NotLast::rejectAndBlank) return;
         } else {

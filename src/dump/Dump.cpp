@@ -95,7 +95,14 @@ bool Dump::startLive() {
 
     if (input_.captureOn == 1) {
         dumpTitle_ = kCaptureTitle;
-        screen_.makeWind({.top = 2, .left = 2, .bottom = 2, .right = 79, .border = Border::doubled, .background = 1, .explode = true, .title = dumpTitle_});
+        screen_.makeWind({.top = 2,
+                          .left = 2,
+                          .bottom = 2,
+                          .right = 79,
+                          .border = Border::doubled,
+                          .background = 1,
+                          .explode = true,
+                          .title = dumpTitle_});
         screen_.locate(2, 5);
         screen_.print(captureFileName_, true);
     }

@@ -9,7 +9,12 @@ namespace orvek {
 void WaitingScreen::waitForData() {
     screen_.cls();
     texts_.windowTitle = "ORVEK";
-    screen_.makeWind({.top = 18, .left = 2, .bottom = 22, .right = 79, .border = Border::doubled, .title = texts_.windowTitle});
+    screen_.makeWind({.top = 18,
+                      .left = 2,
+                      .bottom = 22,
+                      .right = 79,
+                      .border = Border::doubled,
+                      .title = texts_.windowTitle});
     screen_.locate(20, 10);
     screen_.print("WAITING FOR DATA ON COM PORT,  SPACE BAR TO END");
 

@@ -60,8 +60,7 @@ void replaceWord(std::string& field, std::string_view letter, std::string_view w
 
 bool LogReader::isWaypointTextLine(bool afterLocationLine, std::string_view line) {
     // A record's first line wins: after a record cut short, the next begins.
-    return afterLocationLine && !line.empty() && line.back() == ',' &&
-           line.substr(0, 5) != "DATE=";
+    return afterLocationLine && !line.empty() && line.back() == ',' && line.substr(0, 5) != "DATE=";
 }
 
 void LogReader::parseLogLine() {

@@ -1,12 +1,12 @@
 #pragma once
 // Log replay: one line of a log file back into the navigation data record
 // and the NAV state.
-#include "records/NavData.h"
-#include "records/NavState.h"
-
 #include <optional>
 #include <string>
 #include <string_view>
+
+#include "records/NavData.h"
+#include "records/NavState.h"
 
 namespace orvek {
 

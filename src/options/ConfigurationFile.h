@@ -11,7 +11,7 @@
 namespace orvek {
 
 class ConfigurationFile {
-public:
+  public:
     ConfigurationFile(Configuration& config, NavData& nav, NavState& navState, InputState& input,
                       FileSystem& files, ErrorHandling& errors)
         : config_(config),
@@ -31,7 +31,7 @@ public:
     StepResult retrieveConfiguration();
     void clearSessionState();
 
-private:
+  private:
     Configuration& config_;
     NavData& nav_;
     NavState& navState_;

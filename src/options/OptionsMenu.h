@@ -16,7 +16,7 @@
 namespace orvek {
 
 class OptionsMenu {
-public:
+  public:
     OptionsMenu(Configuration& config, ScreenTexts& texts, SettingsTexts& shown, Screen& screen,
                 Keyboard& keyboard, Prompts& prompts, Tones& tones, FileSystem& files,
                 ErrorHandling& errors, ConfigurationFile& configFile);
@@ -24,7 +24,7 @@ public:
     // Returns; the caller then tests errorFlag (6 restart, else main menu).
     void optionsMenu();
 
-private:
+  private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };

@@ -11,7 +11,7 @@ struct InputState {
     // Open serial ports by number (0 = closed).
     int portStream = 0;
     int redriveStream = 0;
-    std::unique_ptr<File> dataFile;  // replay or simulator input
+    std::unique_ptr<File> dataFile;     // replay or simulator input
     std::unique_ptr<File> captureFile;  // the dump's capture
 
     double dataArrived = 0;

@@ -215,11 +215,11 @@ std::string deviceFrom(const std::optional<std::string>& option, const char* var
 // --export takes one file, a format it knows and an offset it can read.
 void exportRequest(CommandLine& line) {
     if (*line.exportFormat != "gpx" && *line.exportFormat != "csv")
-        return fail(line, joined({"invalid export format ", quoted(*line.exportFormat),
-                                  " (gpx or csv)"}));
+        return fail(
+            line, joined({"invalid export format ", quoted(*line.exportFormat), " (gpx or csv)"}));
     if (line.utcOffset && !parseUtcOffset(*line.utcOffset))
-        return fail(line, joined({"invalid UTC offset ", quoted(*line.utcOffset),
-                                  " (+HH:MM or -HH:MM)"}));
+        return fail(
+            line, joined({"invalid UTC offset ", quoted(*line.utcOffset), " (+HH:MM or -HH:MM)"}));
     if (line.operands.empty()) return fail(line, "'--export' needs the file to export");
     if (line.operands.size() > 1)
         return fail(line, joined({"unexpected argument ", quoted(line.operands[1])}));

@@ -35,10 +35,10 @@ Orvek::Parts::Parts(Platform& p)
            tones, p.files(), errors, ports, waiting, dataLoss, dialogs, replay),
       simulator(records.config, records.nav, records.input, records.texts, screen, keyboard,
                 prompts, p.sound(), p.serial(), errors, ports, dialogs, replay),
-      options(records.config, records.texts, records.settingsTexts, screen, keyboard, prompts, tones, p.files(), errors,
-              configFile),
-      shell(records, p.failedDevice(), screen, keyboard, tones, pump, errors, ports, configFile, navigator, dump,
-            simulator, options) {}
+      options(records.config, records.texts, records.settingsTexts, screen, keyboard, prompts,
+              tones, p.files(), errors, configFile),
+      shell(records, p.failedDevice(), screen, keyboard, tones, pump, errors, ports, configFile,
+            navigator, dump, simulator, options) {}
 
 Orvek::Orvek(Platform& platform) : parts_(std::make_unique<Parts>(platform)) {
     Parts& p = *parts_;

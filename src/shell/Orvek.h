@@ -8,7 +8,7 @@
 namespace orvek {
 
 class Orvek {
-public:
+  public:
     explicit Orvek(Platform& platform);
     ~Orvek();
     Orvek(const Orvek&) = delete;
@@ -23,7 +23,7 @@ public:
     Parts& parts() { return *parts_; }
     const Parts& parts() const { return *parts_; }
 
-private:
+  private:
     std::unique_ptr<Parts> parts_;
 };
 

@@ -13,9 +13,10 @@ const std::string kRevision = "C8.2";
 
 }  // namespace
 
-Shell::Shell(Records& records, FailedDevice& failedDevice, Screen& screen, Keyboard& keyboard, Tones& tones, EventPump& pump,
-             ErrorHandling& errors, PortReader& ports, ConfigurationFile& configFile,
-             Navigator& navigator, Dump& dump, Simulator& simulator, OptionsMenu& options)
+Shell::Shell(Records& records, FailedDevice& failedDevice, Screen& screen, Keyboard& keyboard,
+             Tones& tones, EventPump& pump, ErrorHandling& errors, PortReader& ports,
+             ConfigurationFile& configFile, Navigator& navigator, Dump& dump, Simulator& simulator,
+             OptionsMenu& options)
     : records_(records),
       failedDevice_(failedDevice),
       screen_(screen),
@@ -152,8 +153,20 @@ void Shell::menu() {
     screen.cls();
     closeAll();
     configFile_.clearSessionState();
-    screen.makeWind({.top = 2, .left = 2, .bottom = 22, .right = 79, .border = Border::doubled, .title = "ORVEK: MAIN MENU"});
-    screen.makeWind({.top = 4, .left = 8, .bottom = 18, .right = 50, .border = Border::doubled, .background = 1, .explode = true, .title = "NMEA 0183 DATA DISPLAY & SIMULATOR"});
+    screen.makeWind({.top = 2,
+                     .left = 2,
+                     .bottom = 22,
+                     .right = 79,
+                     .border = Border::doubled,
+                     .title = "ORVEK: MAIN MENU"});
+    screen.makeWind({.top = 4,
+                     .left = 8,
+                     .bottom = 18,
+                     .right = 50,
+                     .border = Border::doubled,
+                     .background = 1,
+                     .explode = true,
+                     .title = "NMEA 0183 DATA DISPLAY & SIMULATOR"});
     tones_.attentionTones();
 
     static constexpr struct {

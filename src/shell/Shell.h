@@ -20,9 +20,10 @@ class Shell {
   public:
     // All the records, and the failed device the platform keeps: a restart
     // clears every one of them.
-    Shell(Records& records, FailedDevice& failedDevice, Screen& screen, Keyboard& keyboard, Tones& tones, EventPump& pump,
-          ErrorHandling& errors, PortReader& ports, ConfigurationFile& configFile,
-          Navigator& navigator, Dump& dump, Simulator& simulator, OptionsMenu& options);
+    Shell(Records& records, FailedDevice& failedDevice, Screen& screen, Keyboard& keyboard,
+          Tones& tones, EventPump& pump, ErrorHandling& errors, PortReader& ports,
+          ConfigurationFile& configFile, Navigator& navigator, Dump& dump, Simulator& simulator,
+          OptionsMenu& options);
 
     // The top loop; returns the exit status.
     int run();

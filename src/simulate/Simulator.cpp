@@ -72,7 +72,14 @@ void Simulator::askLoopCount() {
 }
 
 void Simulator::drawScreen() {
-    screen_.makeWind({.top = 2, .left = 2, .bottom = 3, .right = 79, .border = Border::single, .background = 1, .explode = true, .title = "ORVEK: SIMULATE NMEA DEVICE"});
+    screen_.makeWind({.top = 2,
+                      .left = 2,
+                      .bottom = 3,
+                      .right = 79,
+                      .border = Border::single,
+                      .background = 1,
+                      .explode = true,
+                      .title = "ORVEK: SIMULATE NMEA DEVICE"});
     screen_.makeWind(kStatusRowFrame);
     loopNumber_ = 1;
     screen_.locate(3, 5);

@@ -70,9 +70,15 @@ TEST_F(OptionsTest, SelectionDispatch) {
         int menus;  // how often the menu was drawn
     };
     const Case cases[] = {
-        {"", "returned", 0, 1},     {"16", "returned", 1, 2},  {"20", "returned", 1, 2},
-        {"0", "returned", 0, 2},    {"abc", "returned", 0, 2}, {"15.7", "returned", 0, 1},
-        {"15.5", "returned", 0, 1}, {"0.4", "returned", 0, 2}, {" 1 6", "returned", 1, 2},
+        {"", "returned", 0, 1},
+        {"16", "returned", 1, 2},
+        {"20", "returned", 1, 2},
+        {"0", "returned", 0, 2},
+        {"abc", "returned", 0, 2},
+        {"15.7", "returned", 0, 1},
+        {"15.5", "returned", 0, 1},
+        {"0.4", "returned", 0, 2},
+        {" 1 6", "returned", 1, 2},
         // exponents beyond every integer type: as large as can be, as good as 0
         {"1E99999999999999999999", "returned", 1, 2},
         {"1E-99999999999999999999", "returned", 0, 2},

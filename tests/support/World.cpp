@@ -23,7 +23,9 @@ bool World::screenHas(const std::string& text) const {
     return false;
 }
 
-int World::attr(int r, int c) const { return program.parts().screen.grid().at(r, c).attr; }
+int World::attr(int r, int c) const {
+    return program.parts().screen.grid().at(r, c).attr;
+}
 
 int World::countTones(int hertz) const {
     int n = 0;

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "platform/sim/SimPlatform.h"
-#include "shell/Orvek.h"
 #include "runtime/ControlTransfer.h"
+#include "shell/Orvek.h"
 #include "shell/OrvekParts.h"
 
 namespace orvek::test {

@@ -157,11 +157,12 @@ TEST(ErrorHandling, GeneralScreenShowsCodeBlockAndTheLastFailingDevice) {
     w.parts().errors.handle(IoError{code::deviceIoError, "COM2"}, 200);
     w.parts().errors.handle(IoError{code::deviceIoError, ""}, 200);
     w.platform.typeKey(key::enter);
-    EXPECT_EQ(w.runStep([&] { w.parts().errors.handle(IoError{53, "WAYPOINT.CFG"}, 4100); }),
+    EXPECT_EQ(w.runStep([&] {
+        w.parts().errors.handle(IoError{53, "WAYPOINT.CFG"}, 4100);
+    }),
               "main menu");
     w.platform.typeKey(key::enter);
-    EXPECT_EQ(w.runStep([&] { w.parts().errors.handle(IoError{6, "OTHER"}, 755); }),
-              "restart");
+    EXPECT_EQ(w.runStep([&] { w.parts().errors.handle(IoError{6, "OTHER"}, 755); }), "restart");
     EXPECT_TRUE(closed);
     EXPECT_EQ(w.row(10).substr(9, 15), "ERROR CODE=  6 ");
     EXPECT_EQ(w.row(12).substr(9, 20), "ERROR MODULE #=  755");

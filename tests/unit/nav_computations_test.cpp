@@ -25,9 +25,11 @@ TEST(ComputeTimeToGo, WholeHoursAndMinutesAfterRoundingToThreeDecimals) {
              TimeToGoCase{"9.99 ", "10    KTS", 0, 59},  // 0.999 hours
              TimeToGoCase{"  1 2", "  9.5 KTS", 1, 15},  // blanks skipped: 12 / 9.5
              TimeToGoCase{"01.30", "006.5 KTS", 0, 12},
-             TimeToGoCase{"5    ", "0     KTS", 0, 0},                              // stopped
-             TimeToGoCase{"5    ", "", 0, 0}, TimeToGoCase{"", "6.5   KTS", 0, 0},  // no distance
-             TimeToGoCase{"-5   ", "6.5   KTS", 0, 0}, TimeToGoCase{"5    ", "-6.5  KTS", 0, 0},
+             TimeToGoCase{"5    ", "0     KTS", 0, 0},  // stopped
+             TimeToGoCase{"5    ", "", 0, 0},
+             TimeToGoCase{"", "6.5   KTS", 0, 0},  // no distance
+             TimeToGoCase{"-5   ", "6.5   KTS", 0, 0},
+             TimeToGoCase{"5    ", "-6.5  KTS", 0, 0},
              TimeToGoCase{"N/A  ", "6.5   KTS", 0, 0},  // no number in the field
              TimeToGoCase{"9E999", "1     KTS", 0, 0},  // endless: shown as none
              TimeToGoCase{"1E99999999999999999999", "1     KTS", 0, 0},
