@@ -29,7 +29,7 @@ install(FILES README.md doc/FORMATS.md packaging/copyright ${ORVEK_CHANGELOG}
 
 # Sample passages with their waypoint file, and settings that replay them.
 install(FILES data/gps-passage.cap data/gps-passage.log data/loran-passage.cap
-  data/WAYPOINT.CFG demo/ORVEK.CFG
+  demo/WAYPOINT.CFG demo/ORVEK.CFG
   DESTINATION ${CMAKE_INSTALL_DATADIR}/orvek)
 
 set(ORVEK_MAINTAINER "The ORVEK developers <orvek@example.org>"

@@ -1,6 +1,8 @@
 // ORVEK on the real machine: ncurses terminal, termios and network ports,
 // POSIX files.
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <exception>
 #include <iostream>
 #include <span>
@@ -20,8 +22,12 @@ int main(int argc, char** argv) {
     if (line.request == orvek::CommandLine::Request::exportPassage)
         return orvek::exportPassage(orvek::exportRequestOf(line), std::cout, std::cerr);
     const auto ports = orvek::portDevices(line);
-    if (line.request == orvek::CommandLine::Request::reportPorts)
-        return orvek::reportPorts(ports[0], ports[1], std::cout);
+    if (line.request == orvek::CommandLine::Request::reportPorts) {
+        const int status = orvek::reportPorts(ports[0], ports[1], std::cout);
+        if (std::cout.flush()) return status;
+        std::fprintf(stderr, "orvek: write error: %s\n", std::strerror(errno));
+        return 1;
+    }
     try {
         orvek::RealPlatform platform(ports);
         orvek::Orvek program(platform);

@@ -68,7 +68,8 @@ constexpr std::string_view kKeysFilesEnvironment =
     "  F8                redraws the screen (NAV display)\n"
     "  space bar         leaves a wait, the dump, a replay or the simulator\n"
     "  Enter             continues after a message\n"
-    "  F10               ends ORVEK at once\n"
+    "  F10               ends ORVEK (at a line prompt: when Enter ends the line)\n"
+    "  Escape, digit     F1, F5, F8 or F10 (Escape 0) on a terminal without them\n"
     "\n"
     "Files, in the current directory:\n"
     "  ORVEK.CFG         the settings (saved by option 13 of the options menu)\n"
@@ -86,7 +87,8 @@ constexpr std::string_view kKeysFilesEnvironment =
     "  TERM, LANG        the terminal (80 x 25 at least) and a UTF-8 locale\n"
     "\n"
     "Exit status: 0 when ORVEK ends normally, 1 when the terminal cannot be used\n"
-    "(or, with --export, the file cannot be read), 2 for a wrong command line.\n"
+    "(with --export: the file cannot be read; with --ports: a port does not open),\n"
+    "2 for a wrong command line.\n"
     "See orvek(1) for more.\n";
 
 constexpr std::size_t kHelpColumn = 20;
@@ -212,8 +214,11 @@ std::string deviceFrom(const std::optional<std::string>& option, const char* var
     return value && *value ? value : fallback;
 }
 
-// --export takes one file, a format it knows and an offset it can read.
+// --export takes one file, a format it knows and an offset it can read;
+// it uses no port.
 void exportRequest(CommandLine& line) {
+    if (line.com1Device || line.com2Device)
+        return fail(line, "'--export' uses no port: '--com1' and '--com2' do not go with it");
     if (*line.exportFormat != "gpx" && *line.exportFormat != "csv")
         return fail(
             line, joined({"invalid export format ", quoted(*line.exportFormat), " (gpx or csv)"}));

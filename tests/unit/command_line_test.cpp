@@ -93,6 +93,8 @@ TEST(CommandLine, AnExportNamesAFormatItKnowsAndOneFileAndPortsStandAlone) {
          "invalid UTC offset '2' (+HH:MM or -HH:MM)"},
         {{"--utc-offset", "+01:00", "A.LOG"}, "option '--utc-offset' needs '--export'"},
         {{"--waypoints", "W.CFG"}, "option '--waypoints' needs '--export'"},
+        {{"--export", "gpx", "--com1", "/dev/null", "A.LOG"},
+         "'--export' uses no port: '--com1' and '--com2' do not go with it"},
     };
     for (const ExportCase& c : cases) {
         std::string shown;

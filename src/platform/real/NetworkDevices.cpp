@@ -184,7 +184,7 @@ class TcpDevice : public PortDevice {
         std::string reason;
         const int fd = connectTcp(address_, kConnectTimeoutMs, reason, connecting_);
         if (fd < 0) {
-            if (gpsd) reason = "no gpsd answering on " + hostAndPort(address_);
+            if (gpsd) unavailable("no gpsd answering on " + hostAndPort(address_));
             unavailable(reason + " (" + hostAndPort(address_) + ")");
         }
         established(fd);
