@@ -6,11 +6,9 @@
 #include <cstdlib>
 #include <new>
 
-#include "decode/Decoder.h"
+#include "gps_decoding.h"
 #include "input/Checksum.h"
 #include "nmea_lines.h"
-#include "records/Configuration.h"
-#include "records/NavData.h"
 
 namespace {
 
@@ -43,18 +41,10 @@ void overLines(benchmark::State& state, Step&& step) {
         double(allocations.load() - before) / double(state.iterations());
 }
 
-// The decoder alone: what a sentence error costs the program is not its.
-struct IgnoredErrors final : orvek::SentenceErrorReport {
-    void sentenceError(int) override {}
-};
-
 void decodeSentences(benchmark::State& state) {
-    orvek::NavData nav;
-    orvek::Configuration config;
-    config.gpsSource = 1;
-    config.latLonFormat = 1;
-    IgnoredErrors errors;
-    orvek::Decoder decoder(nav, config, errors);
+    orvek::bench::GpsDecoding decoding;
+    orvek::NavData& nav = decoding.nav;
+    orvek::Decoder& decoder = decoding.decoder;
     overLines(state, [&](const std::string& line) {
         nav.currentSentence.assign(line);
         decoder.decodeSentence();

@@ -4,19 +4,8 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "decode/Decoder.h"
+#include "gps_decoding.h"
 #include "nmea_lines.h"
-#include "records/Configuration.h"
-#include "records/NavData.h"
-
-namespace {
-
-// The decoder alone: what a sentence error costs the program is not its.
-struct IgnoredErrors final : orvek::SentenceErrorReport {
-    void sentenceError(int) override {}
-};
-
-}  // namespace
 
 int main(int argc, char** argv) {
     if (argc != 3) {
@@ -26,12 +15,9 @@ int main(int argc, char** argv) {
     const auto lines = orvek::bench::readSentenceLines(argv[1]);
     const long passes = std::atol(argv[2]);
 
-    orvek::NavData nav;
-    orvek::Configuration config;
-    config.gpsSource = 1;
-    config.latLonFormat = 1;
-    IgnoredErrors errors;
-    orvek::Decoder decoder(nav, config, errors);
+    orvek::bench::GpsDecoding decoding;
+    orvek::NavData& nav = decoding.nav;
+    orvek::Decoder& decoder = decoding.decoder;
 
     long rejected = 0;
     for (long pass = 0; pass < passes; ++pass) {

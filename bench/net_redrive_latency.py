@@ -51,7 +51,7 @@ def main(binary):
         latencies = []
         pending = b""
         for n in range(SENTENCES):
-            line = net.sentence("GPGLL,38%05.2f,N,07628.10,W,1200%02d,A" % (n % 60, n % 60))
+            line = e2e.sentence("GPGLL,38%05.2f,N,07628.10,W,1200%02d,A" % (n % 60, n % 60))
             start = time.perf_counter()
             os.write(peer, line)
             # The line goes out when its CR has come in; it ends with that CR.

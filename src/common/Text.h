@@ -76,6 +76,9 @@ void appendFitted(Out& out, std::string_view text, std::size_t width) {
 // The text cut or blank-padded to exactly `width` characters.
 std::string fitted(std::string_view text, std::size_t width);
 
+// The text without the blanks and tabs around it.
+std::string_view trimmed(std::string_view text);
+
 // The text with each control character (below 32, and 127) as "?": what the
 // receiver sent goes into files that people list on their terminals.
 std::string printable(std::string_view text);

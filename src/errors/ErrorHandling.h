@@ -3,6 +3,7 @@
 // four program units (main program, decoder, dump, options screen).
 #include <functional>
 #include <string>
+#include <utility>
 
 #include "platform/IoError.h"
 #include "records/NavData.h"
@@ -20,6 +21,22 @@ enum class Unit { main, decoder, dump, options };
 // Ordered: of two steps taken as one, the greater result tells.
 enum class StepResult { done, skipped, leave };
 
+// A variable that holds a value for the scope's lifetime and gets its old
+// value back at the end of it, however the scope is left.
+template <class T>
+class ScopedValue {
+  public:
+    ScopedValue(T& variable, T value)
+        : variable_(variable), saved_(std::exchange(variable, value)) {}
+    ~ScopedValue() { variable_ = saved_; }
+    ScopedValue(const ScopedValue&) = delete;
+    ScopedValue& operator=(const ScopedValue&) = delete;
+
+  private:
+    T& variable_;
+    T saved_;
+};
+
 class ErrorHandling {
   public:
     ErrorHandling(Screen& screen, Keyboard& keyboard, Tones& tones, NavData& nav,
@@ -35,21 +52,11 @@ class ErrorHandling {
     class UnitScope {
       public:
         UnitScope(ErrorHandling& errors, Unit unit)
-            : errors_(errors), savedUnit_(errors.unit_), savedLeave_(errors.leaveWanted_) {
-            errors.unit_ = unit;
-            errors.leaveWanted_ = false;
-        }
-        ~UnitScope() {
-            errors_.unit_ = savedUnit_;
-            errors_.leaveWanted_ = savedLeave_;
-        }
-        UnitScope(const UnitScope&) = delete;
-        UnitScope& operator=(const UnitScope&) = delete;
+            : unit_(errors.unit_, unit), leave_(errors.leaveWanted_, false) {}
 
       private:
-        ErrorHandling& errors_;
-        Unit savedUnit_;
-        bool savedLeave_;
+        ScopedValue<Unit> unit_;
+        ScopedValue<bool> leave_;
     };
     Unit activeUnit() const { return unit_; }
 
@@ -59,12 +66,7 @@ class ErrorHandling {
     class ConfigFileSteps {
       public:
         ConfigFileSteps(ErrorHandling& errors, int block)
-            : errors_(errors), block_(block), saved_(errors.configFileBusy_) {
-            errors.configFileBusy_ = true;
-        }
-        ~ConfigFileSteps() { errors_.configFileBusy_ = saved_; }
-        ConfigFileSteps(const ConfigFileSteps&) = delete;
-        ConfigFileSteps& operator=(const ConfigFileSteps&) = delete;
+            : errors_(errors), block_(block), busy_(errors.configFileBusy_, true) {}
 
         template <class Step>
         StepResult guarded(Step&& step) {
@@ -74,7 +76,7 @@ class ErrorHandling {
       private:
         ErrorHandling& errors_;
         int block_;
-        bool saved_;
+        ScopedValue<bool> busy_;
     };
     bool configFileBusy() const { return configFileBusy_; }
 
@@ -84,12 +86,7 @@ class ErrorHandling {
     class WaypointHandOver {
       public:
         WaypointHandOver(ErrorHandling& errors, int block)
-            : errors_(errors), block_(block), saved_(errors.handOver_) {
-            errors.handOver_ = this;
-        }
-        ~WaypointHandOver() { errors_.handOver_ = saved_; }
-        WaypointHandOver(const WaypointHandOver&) = delete;
-        WaypointHandOver& operator=(const WaypointHandOver&) = delete;
+            : errors_(errors), block_(block), active_(errors.handOver_, this) {}
 
         // Runs the step guarded; the code handed over, 0 when there was none.
         template <class Step>
@@ -103,7 +100,7 @@ class ErrorHandling {
         friend class ErrorHandling;
         ErrorHandling& errors_;
         int block_;
-        WaypointHandOver* saved_;
+        ScopedValue<WaypointHandOver*> active_;
         int code_ = 0;
     };
     bool waypointLookupActive() const { return handOver_ != nullptr; }

@@ -1,16 +1,10 @@
 #pragma once
-// Small helpers for reading text fields.
+// Small helpers for reading text fields (trimmed() is common/Text's).
 #include <string_view>
 
-namespace orvek {
+#include "common/Text.h"
 
-// Without the blanks and tabs around it.
-inline std::string_view trimmed(std::string_view text) {
-    const auto blank = [](char c) { return c == ' ' || c == '\t'; };
-    while (!text.empty() && blank(text.front())) text.remove_prefix(1);
-    while (!text.empty() && blank(text.back())) text.remove_suffix(1);
-    return text;
-}
+namespace orvek {
 
 inline bool allDigits(std::string_view text) {
     for (char c : text)

@@ -126,8 +126,7 @@ bool BufferedSerialPorts::reopenIfDue(int port, Port& p) {
     try {
         reopenDevice(p.settings, p.direction);
     } catch (const IoError&) {
-        p.reopenAt = now + p.pause;
-        p.pause = std::min(p.pause * 2, kLongestReopenPause);
+        scheduleReopen(p, now);
         return false;
     }
     // Whatever the port held from before the failure has been read or is stale.
@@ -146,9 +145,13 @@ bool BufferedSerialPorts::markDown(int port, Port& p) {
     if (news) p.pause = kFirstReopenPause;
     p.down = true;
     p.worked = false;
-    p.reopenAt = monotonicNow() + p.pause;
-    p.pause = std::min(p.pause * 2, kLongestReopenPause);
+    scheduleReopen(p, monotonicNow());
     return news;
+}
+
+void BufferedSerialPorts::scheduleReopen(Port& p, double now) {
+    p.reopenAt = now + p.pause;
+    p.pause = std::min(p.pause * 2, kLongestReopenPause);
 }
 
 }  // namespace orvek

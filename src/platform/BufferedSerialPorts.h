@@ -79,6 +79,8 @@ class BufferedSerialPorts : public SerialPorts {
     bool reopenIfDue(int port, Port& p);
     // Marks the port failed; true when the failure is to be reported.
     bool markDown(int port, Port& p);
+    // The next attempt after the pause, and a longer pause after that.
+    static void scheduleReopen(Port& p, double now);
 
     std::array<std::optional<Port>, 2> ports_;
     // A port closed while its device was gone opens in that state again.

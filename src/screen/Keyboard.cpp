@@ -7,6 +7,7 @@
 
 #include "common/LeadingNumber.h"
 #include "common/Rounding.h"
+#include "common/Text.h"
 
 namespace orvek {
 
@@ -35,9 +36,7 @@ bool isDigitOfBase(char c, int base) {
 // An answer typed to a number question: blanks around it, an optional sign,
 // digits with one point and an E or D exponent, or &H / &O digits.
 TypedNumber parseTypedNumber(std::string_view text) {
-    auto isBlank = [](char c) { return c == ' ' || c == '\t'; };
-    while (!text.empty() && isBlank(text.front())) text.remove_prefix(1);
-    while (!text.empty() && isBlank(text.back())) text.remove_suffix(1);
+    text = trimmed(text);
     if (text.empty()) return {NumberCheck::ok, 0};
 
     if (text.front() == '&') {
@@ -84,10 +83,6 @@ TypedNumber parseTypedNumber(std::string_view text) {
     if (!std::isfinite(value)) return {NumberCheck::overflow, 0};
     return {NumberCheck::ok, value};
 }
-
-}  // namespace
-
-namespace {
 
 // The cursor shows while a line or a number is typed, and only then.
 class CursorShown {

@@ -18,23 +18,12 @@ def free_port(kind=socket.SOCK_STREAM):
         return s.getsockname()[1]
 
 
-def checksum(body):
-    c = 0
-    for ch in body.encode():
-        c ^= ch
-    return "%02X" % c
-
-
-def sentence(body):
-    return ("$%s*%s\r\n" % (body, checksum(body))).encode()
-
-
 def fix(n, waypoint="WP01"):
     """The n-th fix of a boat heading south-east; its latitude moves."""
     minutes = 58.33 - 0.01 * (n % 1000)
-    return (sentence("GPRMC,1200%02d,A,38%05.2f,N,07628.10,W,006.5,130.0,150626,011.0,W"
+    return (e2e.sentence("GPRMC,1200%02d,A,38%05.2f,N,07628.10,W,006.5,130.0,150626,011.0,W"
                      % (n % 60, minutes)) +
-            sentence("GPBWC,1200%02d,3854.00,N,07625.20,W,164.5,T,175.5,M,04.70,N,%s"
+            e2e.sentence("GPBWC,1200%02d,3854.00,N,07625.20,W,164.5,T,175.5,M,04.70,N,%s"
                      % (n % 60, waypoint)))
 
 

@@ -27,6 +27,24 @@ class E2EError(AssertionError):
     pass
 
 
+def checksum(body):
+    """The NMEA checksum of a sentence body (between "$" and "*")."""
+    c = 0
+    for ch in body.encode():
+        c ^= ch
+    return "%02X" % c
+
+
+def sentence(body):
+    """A whole sentence with its checksum and line end, as a receiver sends it."""
+    return ("$%s*%s\r\n" % (body, checksum(body))).encode()
+
+
+# An ORVEK.CFG that starts the dump on COM1 with no data-loss timer.
+DUMP_CONFIG = (b'0,1,1,"COM1:4800,n,8,1,cs,ds,,cd,rs,RB9600",0,.5,0,"OFF",0,'
+               b'"WAYPOINT.CFG",3,1,1,"",2,3,7\r\n')
+
+
 def wait_until(predicate, timeout, what):
     """Polls the predicate every 50 ms until it returns a true value."""
     deadline = time.monotonic() + timeout

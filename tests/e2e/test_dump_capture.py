@@ -10,7 +10,7 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from orvek_e2e import E2EError, Session, run_test, wait_until  # noqa: E402
+from orvek_e2e import DUMP_CONFIG, E2EError, Session, run_test, wait_until  # noqa: E402
 
 WAKE = b"$GPGGA,WAKE,UP*00\r\n"
 RECEIVED = [
@@ -39,10 +39,8 @@ def captured_form(stream):
 def main(binary):
     with Session() as s:
         com1 = s.socat_pair("com1")
-        # Start-up function 3 (dump), no data-loss timer, COM1.
         with open(os.path.join(s.dir, "ORVEK.CFG"), "wb") as f:
-            f.write(b'0,1,1,"COM1:4800,n,8,1,cs,ds,,cd,rs,RB9600",0,.5,0,"OFF",0,'
-                    b'"WAYPOINT.CFG",3,1,1,"",2,3,7\r\n')
+            f.write(DUMP_CONFIG)
         app = s.start_orvek(binary, cwd=s.dir, env={
             "ORVEK_SOUND": "off", "ORVEK_COM1": com1.path,
             "ORVEK_COM2": os.path.join(s.dir, "no-com2")})

@@ -16,27 +16,16 @@ MENU = "ORVEK: MAIN MENU"
 LOG = "PASSAGE.LOG"
 
 
-def checksum(body):
-    c = 0
-    for ch in body.encode():
-        c ^= ch
-    return "%02X" % c
-
-
-def sentence(body):
-    return ("$%s*%s\r\n" % (body, checksum(body))).encode()
-
-
 def fix(n, waypoint):
     """The n-th fix of a boat heading south-east at 6.5 knots."""
     minutes = 58.33 - 0.01 * n
     return [
-        sentence("GPRMC,1200%02d,A,38%05.2f,N,07628.10,W,006.5,130.0,150626,011.0,W"
+        e2e.sentence("GPRMC,1200%02d,A,38%05.2f,N,07628.10,W,006.5,130.0,150626,011.0,W"
                  % (n % 60, minutes)),
-        sentence("GPVTG,130.0,T,141.0,M,006.5,N,012.0,K"),
-        sentence("GPBWC,1200%02d,3854.00,N,07625.20,W,164.5,T,175.5,M,04.70,N,%s"
+        e2e.sentence("GPVTG,130.0,T,141.0,M,006.5,N,012.0,K"),
+        e2e.sentence("GPBWC,1200%02d,3854.00,N,07625.20,W,164.5,T,175.5,M,04.70,N,%s"
                  % (n % 60, waypoint)),
-        sentence("GPXTE,A,A,1.2,L,N"),
+        e2e.sentence("GPXTE,A,A,1.2,L,N"),
     ]
 
 
