@@ -20,7 +20,7 @@ int main(int argc, char** argv) {
     // terminal is touched.
     if (const auto status = orvek::answerCommandLine(line, stdout, stderr)) return *status;
     if (line.request == orvek::CommandLine::Request::exportPassage)
-        return orvek::exportPassage(orvek::exportRequestOf(line), std::cout, std::cerr);
+        return orvek::exportPassage(orvek::exportRequestOf(line), std::cin, std::cout, std::cerr);
     const auto ports = orvek::portDevices(line);
     if (line.request == orvek::CommandLine::Request::reportPorts) {
         const int status = orvek::reportPorts(ports[0], ports[1], std::cout);

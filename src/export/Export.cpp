@@ -6,6 +6,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <limits>
 #include <map>
 #include <optional>
@@ -28,7 +29,9 @@ struct Failure {
 };
 
 void say(std::ostream& err, const std::string& file, long line, const std::string& what) {
-    err << "orvek: " << file << ':' << line << ": " << what << '\n';
+    err << "orvek: " << file << ':';
+    if (line > 0) err << line << ':';
+    err << ' ' << what << '\n';
 }
 
 std::ifstream openOrFail(const std::string& name) {
@@ -40,33 +43,58 @@ std::ifstream openOrFail(const std::string& name) {
     return in;
 }
 
-// What the file holds, from its first line that tells.
-SourceKind detect(const std::string& name) {
-    std::ifstream in = openOrFail(name);
-    TextLines lines(in);
-    long firstText = 0;
-    while (lines.next()) {
-        if (isLogLine(lines.line())) return SourceKind::log;
-        if (isSentenceLine(lines.line())) return SourceKind::nmea;
-        if (firstText == 0 && !lines.line().empty()) firstText = lines.number();
+// The file to export, opened once: a regular file, a pipe, a FIFO, a
+// terminal, or standard input for "-".
+class Input {
+  public:
+    Input(const std::string& name, std::istream& standardInput) : name_(name), in_(&standardInput) {
+        if (name == "-") return;
+        file_ = openOrFail(name);
+        in_ = &file_;
+        std::error_code ec;
+        regular_ = std::filesystem::is_regular_file(name, ec);
     }
-    if (lines.failed()) throw Failure{name, lines.number() + 1, "cannot read"};
-    if (firstText == 0) throw Failure{name, 1, "empty: neither an ORVEK log nor NMEA 0183"};
-    throw Failure{name, firstText, "neither an ORVEK log nor NMEA 0183 sentences"};
-}
 
+    std::istream& stream() { return *in_; }
+    const std::string& name() const { return name_; }
+    // Only a regular file can be read a second time.
+    bool canReadAgain() const { return regular_; }
+    void rewind() {
+        in_->clear();
+        in_->seekg(0);
+        if (!*in_) throw Failure{name_, 1, "cannot read again"};
+    }
+
+  private:
+    std::string name_;
+    std::ifstream file_;
+    std::istream* in_;
+    bool regular_ = false;
+};
+
+// Reads the input through, deciding its kind from its first lines that
+// tell; those lines then go to the reader of that kind.
 class Reader {
   public:
-    Reader(const ExportRequest& request, SourceKind kind)
-        : request_(request),
-          kind_(kind),
+    Reader(const ExportRequest& request, Input& input)
+        : input_(input),
           clock_(request.utcOffsetMinutes ? LogClock::fixedOffset(*request.utcOffsetMinutes)
-                                          : LogClock::machineZone()) {}
+                                          : LogClock::machineZone()) {
+        lines_.emplace(input_.stream());
+        kind_ = detect(*lines_);
+    }
 
-    // Reads the file through; a later pass goes no further than the first.
+    SourceKind kind() const { return kind_; }
+    const LogClock& clock() const { return clock_; }
+    bool canReadAgain() const { return input_.canReadAgain(); }
+
+    // A second pass, where the input allows one, goes no further than the first.
     ReadReport pass(PassageSink& sink) {
-        std::ifstream in = openOrFail(request_.file);
-        TextLines lines(in, limit_);
+        if (passes_++ > 0) {
+            input_.rewind();
+            lines_.emplace(input_.stream(), limit_);
+        }
+        TextLines& lines = *lines_;
         ReadReport report;
         if (kind_ == SourceKind::log)
             readLogPassage(lines, clock_, sink, report);
@@ -74,7 +102,7 @@ class Reader {
             readNmeaPassage(lines, sink, report);
         limit_ = lines.bytesRead();
         if (report.readFailureLine)
-            throw Failure{request_.file, report.readFailureLine, "cannot read"};
+            throw Failure{input_.name(), report.readFailureLine, "cannot read"};
         return report;
     }
 
@@ -84,9 +112,27 @@ class Reader {
     }
 
   private:
-    const ExportRequest& request_;
-    SourceKind kind_;
+    SourceKind detect(TextLines& lines) const {
+        long firstText = 0;
+        while (lines.next()) {
+            const bool log = isLogLine(lines.line());
+            if (log || isSentenceLine(lines.line())) {
+                lines.repeat();
+                return log ? SourceKind::log : SourceKind::nmea;
+            }
+            if (firstText == 0 && !lines.line().empty()) firstText = lines.number();
+        }
+        const std::string& name = input_.name();
+        if (lines.failed()) throw Failure{name, lines.number() + 1, "cannot read"};
+        if (firstText == 0) throw Failure{name, 1, "empty: neither an ORVEK log nor NMEA 0183"};
+        throw Failure{name, firstText, "neither an ORVEK log nor NMEA 0183 sentences"};
+    }
+
+    Input& input_;
     LogClock clock_;
+    SourceKind kind_;
+    std::optional<TextLines> lines_;
+    int passes_ = 0;
     std::uint64_t limit_ = std::numeric_limits<std::uint64_t>::max();
 };
 
@@ -111,10 +157,14 @@ class BothParts : public PassageSink {
 
 // GPX puts the track after the waypoints and the route, which are known only
 // at the end of the file: the track waits in a temporary file. Without one
-// (no room, no temporary directory) a second reading of the file writes it.
-ReadReport writeGpx(Reader& reader, const GpxOptions& options, Output& output, std::ostream& out) {
+// (no room, no temporary directory) a second reading of a regular file
+// writes it; input that can be read only once keeps it in memory.
+ReadReport writeGpx(Reader& reader, const GpxOptions& options, Output& output, std::ostream& out,
+                    const std::string& file) {
     GpxHead head(output, options);
-    if (std::optional<Spool> spool = Spool::create()) {
+    std::optional<Spool> spool = Spool::create();
+    if (spool || !reader.canReadAgain()) {
+        if (!spool) spool = Spool::inMemory();
         ReadReport report;
         {
             Output spooled(spool->stream());
@@ -129,7 +179,9 @@ ReadReport writeGpx(Reader& reader, const GpxOptions& options, Output& output, s
             spool->copyTo(out);
             return report;
         }
-        // Nothing of the track is out yet: the second reading writes it.
+        // Nothing of the track is out yet: a second reading writes it.
+        if (!reader.canReadAgain())
+            throw Failure{file, 0, "cannot write the track into a temporary file"};
     } else {
         reader.pass(head);
         head.finish();
@@ -140,7 +192,16 @@ ReadReport writeGpx(Reader& reader, const GpxOptions& options, Output& output, s
     return report;
 }
 
-void summarise(const ReadReport& r, const std::string& file, std::ostream& err) {
+void count(std::string& text, long n, const char* one, const char* many) {
+    if (n == 0) return;
+    if (!text.empty()) text += ", ";
+    text += std::to_string(n);
+    text += ' ';
+    text += n == 1 ? one : many;
+}
+
+void summarise(const ReadReport& r, const std::string& file, ExportFormat format,
+               std::ostream& err) {
     if (r.cutAtEnd && r.incompleteRecords == 1) {
         say(err, file, r.lastIncompleteLine,
             "log record cut off here; the records before it are exported");
@@ -149,24 +210,32 @@ void summarise(const ReadReport& r, const std::string& file, std::ostream& err) 
             std::to_string(r.incompleteRecords) +
                 " incomplete log record(s) left out, the last ending here");
     }
-    if (r.badChecksums > 0)
-        say(err, file, r.firstBadChecksumLine,
-            std::to_string(r.badChecksums) +
-                " sentence(s) with a wrong checksum skipped, the first here");
+    // The CSV keeps the fixes that the track leaves out.
+    const bool track = format == ExportFormat::gpx;
+    std::string left;
+    if (track) count(left, r.fixesNotValid, "fix not valid", "fixes not valid");
+    count(left, r.badChecksums, "line with a wrong checksum", "lines with a wrong checksum");
+    if (track) count(left, r.fixesWithoutTime, "fix without a time", "fixes without a time");
+    if (!left.empty()) say(err, file, 0, left + " left out");
 }
 
 }  // namespace
 
-int exportPassage(const ExportRequest& request, std::ostream& out, std::ostream& err) {
+int exportPassage(const ExportRequest& request, std::istream& standardInput, std::ostream& out,
+                  std::ostream& err) {
     try {
-        const SourceKind kind = detect(request.file);
+        Input input(request.file, standardInput);
+        Reader reader(request, input);
+        const SourceKind kind = reader.kind();
         std::map<std::string, std::string> descriptions;
         if (!request.waypointFile.empty()) {
             std::ifstream in = openOrFail(request.waypointFile);
             descriptions = readWaypointDescriptions(in);
             if (in.bad()) throw Failure{request.waypointFile, 1, "cannot read"};
         }
-        Reader reader(request, kind);
+        if (kind == SourceKind::log && !reader.clock().unknownZone().empty())
+            err << "orvek: warning: TZ=" << reader.clock().unknownZone()
+                << " names no time zone known here; the log's times are taken as UTC\n";
         Output output(out);
         ReadReport report;
         if (request.format == ExportFormat::csv) {
@@ -174,12 +243,14 @@ int exportPassage(const ExportRequest& request, std::ostream& out, std::ostream&
             report = reader.pass(csv);
             csv.finish();
         } else {
-            const GpxOptions options{std::filesystem::path(request.file).filename().string(),
-                                     reader.timeSource(),
+            const std::string title = request.file == "-"
+                                          ? std::string("standard input")
+                                          : std::filesystem::path(request.file).filename().string();
+            const GpxOptions options{title, reader.timeSource(),
                                      request.waypointFile.empty() ? nullptr : &descriptions};
-            report = writeGpx(reader, options, output, out);
+            report = writeGpx(reader, options, output, out, request.file);
         }
-        summarise(report, request.file, err);
+        summarise(report, request.file, request.format, err);
     } catch (const Failure& f) {
         say(err, f.file, f.line, f.what);
         return 1;
@@ -190,6 +261,10 @@ int exportPassage(const ExportRequest& request, std::ostream& out, std::ostream&
         return 1;
     }
     return 0;
+}
+
+int exportPassage(const ExportRequest& request, std::ostream& out, std::ostream& err) {
+    return exportPassage(request, std::cin, out, err);
 }
 
 }  // namespace orvek

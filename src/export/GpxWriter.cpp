@@ -138,7 +138,7 @@ void GpxTrack::session(const std::string& vessel) {
 }
 
 void GpxTrack::record(const PassageRecord& r) {
-    if (!r.valid || !r.latitude || !r.longitude) return;
+    if (!r.valid || r.undated || !r.latitude || !r.longitude) return;
     std::string& o = out_.text;
     if (!trackOpen_) {
         o += "  <trk>\n";

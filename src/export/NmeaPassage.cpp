@@ -71,70 +71,179 @@ std::optional<UtcMillis> dateMillis(std::string_view d) {
 
 constexpr long long kDay = 86'400'000;
 
+// A GLL or RMC time of day belongs to the day of the fix before it, or to
+// the next day when the clock has passed midnight since.
+UtcMillis sameOrNextDay(UtcMillis before, long long tod) {
+    const UtcMillis midnight = before - ((before % kDay) + kDay) % kDay;
+    UtcMillis t = midnight + tod;
+    if (t < before - kDay / 2) t += kDay;
+    return t;
+}
+
+// Sentences with the same time of day are one fix of the receiver, whatever
+// their order: they wait here until a sentence of another time comes.
 class FixReader {
   public:
-    FixReader(PassageSink& sink) : sink_(sink) {}
+    FixReader(PassageSink& sink, ReadReport& report) : sink_(sink), report_(report) {}
 
     void sentence(std::string_view name, const Fields& f, long line) {
         const std::string_view type = name.substr(2);
+        std::size_t lat;  // field of the latitude; the hemisphere and longitude follow
+        long long tod = -1;
+        if (type == "RMC") {
+            lat = 3;
+            tod = timeOfDayMillis(f[1]);
+        } else if (type == "GLL") {
+            // The older layouts end after the longitude or after the time.
+            lat = 1;
+            tod = timeOfDayMillis(f[5]);
+        } else if (type == "RMA") {
+            lat = 2;
+        } else {
+            return;
+        }
+        if (tod < 0) {
+            // No time to join it to others: a fix of its own, as it comes.
+            flush();
+            untimed(name, type, f, lat, line);
+            return;
+        }
+        if (!pending_ || pending_->tod != tod) {
+            flush();
+            pending_.emplace();
+            pending_->tod = tod;
+            pending_->record.line = line;
+        }
+        Fix& fix = *pending_;
+        PassageRecord& r = fix.record;
+        const std::optional<double> latitude = decimalDegrees(f[lat], f[lat + 1], Axis::latitude);
+        const std::optional<double> longitude =
+            decimalDegrees(f[lat + 2], f[lat + 3], Axis::longitude);
+        const bool placed = latitude && longitude;
+        if (type == "RMC") {
+            if (fix.rmc) return;  // a second RMC of the same second adds nothing
+            fix.rmc = true;
+            r.sentence = std::string(name);
+            r.validity = std::string(f[2]);
+            fix.rmcValid = f[2] == "A";
+            lastRmcValid_ = fix.rmcValid;
+            r.speed = std::string(trimmed(f[7]));
+            r.courseTrue = std::string(trimmed(f[8]));
+            fix.day = dateMillis(f[9]);
+            // RMC's position wins over a GLL's of the same second.
+            if (placed) {
+                r.latitude = latitude;
+                r.longitude = longitude;
+            }
+        } else {
+            const std::string_view status = f[6];
+            if (!fix.rmc && !fix.gll) {
+                r.sentence = std::string(name);
+                r.validity = std::string(status);
+                fix.gllValid = status == "A" || (status.empty() && lastRmcValid_);
+            }
+            fix.gll = true;
+            if (placed && !r.latitude) {
+                r.latitude = latitude;
+                r.longitude = longitude;
+            }
+        }
+        if (f[type == "RMC" ? 2 : 6] == "V") fix.saidV = true;
+    }
+
+    void finish() { flush(); }
+
+  private:
+    struct Fix {
+        long long tod = 0;
+        PassageRecord record;
+        bool rmc = false;
+        bool gll = false;
+        bool rmcValid = false;
+        bool gllValid = false;
+        bool saidV = false;  // by any sentence of the fix
+        std::optional<UtcMillis> day;
+    };
+
+    // What is kept of the last fix handed on, to know a repeat of it.
+    struct Last {
+        double latitude, longitude;
+        bool valid;
+    };
+
+    void flush() {
+        if (!pending_) return;
+        Fix& fix = *pending_;
+        PassageRecord& r = fix.record;
+        r.valid = (fix.rmc ? fix.rmcValid : fix.gllValid) && !fix.saidV;
+        if (fix.saidV) r.validity = "V";
+        if (fix.day)
+            r.utc = *fix.day + fix.tod;
+        else if (lastUtc_)
+            r.utc = sameOrNextDay(*lastUtc_, fix.tod);
+        r.undated = !r.utc;
+        hand(r, true);
+        pending_.reset();
+    }
+
+    void untimed(std::string_view name, std::string_view type, const Fields& f, std::size_t lat,
+                 long line) {
         PassageRecord r;
         r.line = line;
         r.sentence = std::string(name);
-        std::size_t lat;  // field of the latitude; the hemisphere and longitude follow
         if (type == "RMC") {
-            lat = 3;
             r.validity = std::string(f[2]);
             r.valid = f[2] == "A";
+            lastRmcValid_ = r.valid;
             r.speed = std::string(trimmed(f[7]));
             r.courseTrue = std::string(trimmed(f[8]));
-            const long long tod = timeOfDayMillis(f[1]);
-            const std::optional<UtcMillis> day = dateMillis(f[9]);
-            if (day && tod >= 0) {
-                r.utc = *day + tod;
-                lastRmc_ = r.utc;
-            }
         } else if (type == "GLL") {
-            lat = 1;
-            // The older layout ends after the longitude: no time, no status.
             r.validity = std::string(f[6]);
-            r.valid = f[6].empty() || f[6] == "A";
-            const long long tod = timeOfDayMillis(f[5]);
-            if (tod >= 0 && lastRmc_) r.utc = sameOrNextDay(*lastRmc_, tod);
-        } else if (type == "RMA") {
-            lat = 2;
+            r.valid = f[6] == "A" || (f[6].empty() && lastRmcValid_);
+        } else {
             r.validity = std::string(f[1]);
             r.valid = f[1] == "A";
             r.speed = std::string(trimmed(f[8]));
             r.courseTrue = std::string(trimmed(f[9]));
-        } else {
-            return;
         }
         r.latitude = decimalDegrees(f[lat], f[lat + 1], Axis::latitude);
         r.longitude = decimalDegrees(f[lat + 2], f[lat + 3], Axis::longitude);
-        if (!r.latitude || !r.longitude) return;
-        if (repeatsLastFix(r)) return;
-        last_ = r;
+        hand(r, false);
+    }
+
+    void hand(const PassageRecord& r, bool timed) {
+        const bool placed = r.latitude && r.longitude;
+        if (!placed) {
+            // A time without a position is still a fix the receiver flagged.
+            if (timed && !r.valid) ++report_.fixesNotValid;
+            return;
+        }
+        // A sentence without a time that repeats the fix before it (a GLL
+        // after the RMC) is that fix.
+        if (!timed && last_ && last_->latitude == *r.latitude && last_->longitude == *r.longitude &&
+            last_->valid == r.valid)
+            return;
+        // A second already given is not given again.
+        if (r.utc && lastUtc_) {
+            if (*r.utc == *lastUtc_) return;
+            // The receiver's clock went back: the track goes on in a new segment.
+            if (*r.utc < *lastUtc_) sink_.session("");
+        }
+        if (!r.valid)
+            ++report_.fixesNotValid;
+        else if (r.undated)
+            ++report_.fixesWithoutTime;
+        if (r.utc) lastUtc_ = r.utc;
+        last_ = Last{*r.latitude, *r.longitude, r.valid};
         sink_.record(r);
     }
 
-  private:
-    // A GLL time belongs to the day of the RMC before it, or to the next day
-    // when the clock has passed midnight since.
-    static UtcMillis sameOrNextDay(UtcMillis rmc, long long tod) {
-        const UtcMillis midnight = rmc - ((rmc % kDay) + kDay) % kDay;
-        UtcMillis t = midnight + tod;
-        if (t < rmc - kDay / 2) t += kDay;
-        return t;
-    }
-
-    bool repeatsLastFix(const PassageRecord& r) const {
-        return last_ && last_->latitude == r.latitude && last_->longitude == r.longitude &&
-               last_->valid == r.valid && (!r.utc || r.utc == last_->utc);
-    }
-
     PassageSink& sink_;
-    std::optional<UtcMillis> lastRmc_;
-    std::optional<PassageRecord> last_;
+    ReadReport& report_;
+    std::optional<Fix> pending_;
+    bool lastRmcValid_ = true;  // no RMC yet: a GLL without status is taken
+    std::optional<UtcMillis> lastUtc_;
+    std::optional<Last> last_;
 };
 
 }  // namespace
@@ -148,7 +257,7 @@ bool isSentenceLine(std::string_view line) {
 }
 
 void readNmeaPassage(TextLines& lines, PassageSink& sink, ReadReport& report) {
-    FixReader fixes(sink);
+    FixReader fixes(sink, report);
     while (lines.next()) {
         if (!isSentenceLine(lines.line())) continue;
         std::string_view s = sentenceText(lines.line());
@@ -175,6 +284,7 @@ void readNmeaPassage(TextLines& lines, PassageSink& sink, ReadReport& report) {
         if (s[1] == 'P') continue;
         fixes.sentence(s.substr(1, 5), f, lines.number());
     }
+    fixes.finish();
     if (lines.failed()) report.readFailureLine = lines.number() + 1;
 }
 

@@ -8,11 +8,15 @@
 
 namespace orvek {
 
-// Hands on one record per position fix. A fix that repeats the position of
-// the fix before it without a newer time (a GLL after the RMC of the same
-// second) is the same fix and not handed on again. Lines that are not
-// sentences are skipped; a sentence whose checksum is wrong is skipped and
-// counted in the report; one without a checksum is taken.
+// Hands on one record per position fix: the sentences with the same time of
+// day are one fix (RMC's position wins, a GLL's is used without one), and a
+// sentence without a time that repeats the fix before it is that fix. A fix
+// is valid when no sentence of it says V; a GLL without status takes the
+// last RMC's. The times of one track segment only grow: a fix at a second
+// already given is left out, and one before it starts a new segment (an
+// empty session). Lines that are not sentences are skipped; a sentence whose
+// checksum is wrong is skipped and counted in the report; one without a
+// checksum is taken. Fixes not valid and fixes without a date are counted.
 void readNmeaPassage(TextLines& lines, PassageSink& sink, ReadReport& report);
 
 // Whether the line holds a sentence: "$", a five-letter name and a comma,

@@ -20,6 +20,9 @@ struct PassageRecord {
     std::optional<UtcMillis> utc;
     std::string validity;  // as logged ("VALID", "NOT VALID"), or A or V as sent
     bool valid = false;
+    // A time of day that came before any date: the fix has no time and is
+    // no track point.
+    bool undated = false;
     std::optional<double> latitude;
     std::optional<double> longitude;
     std::string courseMagnetic;
@@ -64,7 +67,9 @@ struct ReadReport {
     bool cutAtEnd = false;        // that record is the file's last: a power cut
     long badChecksums = 0;
     long firstBadChecksumLine = 0;
-    long readFailureLine = 0;  // where reading the file failed, 0 when it did not
+    long fixesNotValid = 0;     // fixes the receiver flagged, no track points
+    long fixesWithoutTime = 0;  // valid fixes before any date, no track points
+    long readFailureLine = 0;   // where reading the file failed, 0 when it did not
 };
 
 }  // namespace orvek

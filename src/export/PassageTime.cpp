@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <fstream>
 
 #include "export/Fields.h"
 
@@ -114,7 +115,59 @@ std::optional<int> parseUtcOffset(std::string_view text) {
     return text[0] == '-' ? -total : total;
 }
 
+namespace {
+
+bool isZoneFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    char magic[4] = {};
+    return in.read(magic, sizeof magic) && std::string_view(magic, sizeof magic) == "TZif";
+}
+
+bool isLetter(char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+// A POSIX rule begins with the zone's abbreviation (three letters or more,
+// or any in angle brackets) and its offset from UTC in hours; the summer
+// time after it is the C library's to read.
+bool isPosixRule(std::string_view s) {
+    std::size_t i = 0;
+    if (!s.empty() && s[0] == '<') {
+        const std::size_t close = s.find('>');
+        if (close == std::string_view::npos || close < 4) return false;
+        i = close + 1;
+    } else {
+        while (i < s.size() && isLetter(s[i])) ++i;
+        if (i < 3) return false;
+    }
+    if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
+    const std::size_t hours = i;
+    while (i < s.size() && isDigit(s[i])) ++i;
+    return i > hours && i - hours <= 2;
+}
+
+}  // namespace
+
+bool knownTimeZone(std::string_view tz) {
+    if (!tz.empty() && tz.front() == ':') tz.remove_prefix(1);
+    if (tz.empty()) return true;  // UTC by definition
+    if (tz.front() == '/') return isZoneFile(std::string(tz));
+    const char* dir = std::getenv("TZDIR");
+    const std::string zoneDir = dir && *dir ? dir : "/usr/share/zoneinfo";
+    return isZoneFile(zoneDir + "/" + std::string(tz)) || isPosixRule(tz);
+}
+
 LogClock LogClock::machineZone() {
+    const char* tz = std::getenv("TZ");
+    if (tz && !knownTimeZone(tz)) {
+        LogClock utc(0);
+        utc.unknownZone_ = tz;
+        return utc;
+    }
     return LogClock(std::nullopt);
 }
 LogClock LogClock::fixedOffset(int minutesEastOfUtc) {
@@ -160,6 +213,9 @@ std::int64_t LogClock::zoneOffsetSeconds(const CivilTime& t) const {
 }
 
 std::string LogClock::description() const {
+    if (!unknownZone_.empty())
+        return "Log clock times taken as UTC: TZ=" + unknownZone_ +
+               " names no time zone known here";
     if (offset_) {
         const int m = *offset_ < 0 ? -*offset_ : *offset_;
         char text[16];

@@ -25,11 +25,18 @@ void appendIsoTime(std::string& out, UtcMillis t);
 // "+hh:mm" or "-hh:mm" as minutes east of UTC; nothing when malformed.
 std::optional<int> parseUtcOffset(std::string_view text);
 
+// Whether a value of TZ names a zone this system knows: a zone file (under
+// TZDIR or /usr/share/zoneinfo, or a path, with or without a leading ':')
+// or a POSIX rule such as "EST5EDT" or "<+03>-3".
+bool knownTimeZone(std::string_view tz);
+
 // Turns the log's local clock times into UTC: with a fixed offset of the
 // clock from UTC, or with the machine's time zone (TZ as usual), which
 // knows the daylight-saving changes.
 class LogClock {
   public:
+    // A TZ naming no zone known here gives UTC, as the C library does; the
+    // clock says so in its description and in unknownZone().
     static LogClock machineZone();
     static LogClock fixedOffset(int minutesEastOfUtc);
 
@@ -37,12 +44,15 @@ class LogClock {
     std::optional<UtcMillis> toUtc(std::string_view date, std::string_view time) const;
     // Which zone or offset this is, for the reader of the output.
     std::string description() const;
+    // The value of TZ when it names no zone known here; empty otherwise.
+    const std::string& unknownZone() const { return unknownZone_; }
 
   private:
     explicit LogClock(std::optional<int> offset) : offset_(offset) {}
     std::int64_t zoneOffsetSeconds(const CivilTime& t) const;
 
     std::optional<int> offset_;  // minutes east of UTC; none: the machine's zone
+    std::string unknownZone_;
     // The zone's offset changes at most on whole minutes: one cached minute.
     mutable std::int64_t cachedMinute_ = -1;
     mutable std::int64_t cachedOffset_ = 0;

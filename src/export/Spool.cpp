@@ -24,20 +24,28 @@ std::optional<Spool> Spool::create() {
     return spool;
 }
 
+Spool Spool::inMemory() {
+    Spool spool;
+    spool.memory_.emplace(std::ios::in | std::ios::out | std::ios::binary);
+    return spool;
+}
+
 bool Spool::rewind() {
-    file_.flush();
-    if (!file_) return false;
-    file_.seekg(0);
-    return static_cast<bool>(file_);
+    std::iostream& file = held();
+    file.flush();
+    if (!file) return false;
+    file.seekg(0);
+    return static_cast<bool>(file);
 }
 
 void Spool::copyTo(std::ostream& out) {
+    std::iostream& file = held();
     std::vector<char> block(64 * 1024);
-    while (file_ && out) {
-        file_.read(block.data(), static_cast<std::streamsize>(block.size()));
-        out.write(block.data(), file_.gcount());
+    while (file && out) {
+        file.read(block.data(), static_cast<std::streamsize>(block.size()));
+        out.write(block.data(), file.gcount());
     }
-    if (file_.bad()) out.setstate(std::ios::badbit);
+    if (file.bad()) out.setstate(std::ios::badbit);
 }
 
 }  // namespace orvek

@@ -79,14 +79,55 @@ void appendXmlText(std::string& out, std::string_view cp437) {
     }
 }
 
+namespace {
+
+// A plain decimal number ("-12.5", "+3", ".5"), which no spreadsheet takes
+// for a formula.
+bool isPlainNumber(std::string_view text) {
+    if (!text.empty() && (text.front() == '-' || text.front() == '+')) text.remove_prefix(1);
+    bool digits = false;
+    bool point = false;
+    for (char c : text) {
+        if (c >= '0' && c <= '9') {
+            digits = true;
+        } else if (c == '.' && !point) {
+            point = true;
+        } else {
+            return false;
+        }
+    }
+    return digits;
+}
+
+// What a spreadsheet would take for the start of a formula.
+bool formulaLike(std::string_view text) {
+    if (text.empty()) return false;
+    switch (text.front()) {
+        case '=':
+        case '@':
+        case '\t':
+        case '\r':
+            return true;
+        case '+':
+        case '-':
+            return !isPlainNumber(text);
+        default:
+            return false;
+    }
+}
+
+}  // namespace
+
 void appendCsvField(std::string& out, std::string_view cp437) {
+    const bool guarded = formulaLike(cp437);
     const std::size_t plain = plainRun(cp437, csvSpecial);
-    if (plain == cp437.size()) {
+    if (plain == cp437.size() && !guarded) {
         out.append(cp437);
         return;
     }
     const bool quoted = cp437.find_first_of(",\"\r\n") != std::string_view::npos;
     if (quoted) out += '"';
+    if (guarded) out += '\'';
     for (char c : cp437) {
         if (c == '"') out += '"';
         appendCp437(out, c, true);

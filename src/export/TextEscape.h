@@ -11,7 +11,10 @@ namespace orvek {
 void appendXmlText(std::string& out, std::string_view cp437);
 
 // Appends the text as UTF-8 as one CSV field: in double quotes, doubled
-// inside, when it holds a comma, a quote or a line end.
+// inside, when it holds a comma, a quote or a line end. A text beginning
+// with =, +, -, @, a tab or a CR gets a leading ' so that a spreadsheet
+// does not run it as a formula; a plain decimal number ("-12.5") stays as
+// it is.
 void appendCsvField(std::string& out, std::string_view cp437);
 
 }  // namespace orvek

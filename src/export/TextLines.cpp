@@ -30,6 +30,10 @@ bool TextLines::fill() {
 }
 
 bool TextLines::next() {
+    if (repeat_) {
+        repeat_ = false;
+        return true;
+    }
     held_.clear();
     line_ = {};
     ended_ = false;

@@ -22,6 +22,9 @@ class TextLines {
     // The next line; false at the end of the input or when reading failed.
     // The line read before it is no longer valid.
     bool next();
+    // The next call of next() gives the line last returned once more: the
+    // line that told what the input is goes to the reader of that kind.
+    void repeat() { repeat_ = number_ > 0; }
 
     std::string_view line() const { return line_; }
     // Of the line last returned, from 1.
@@ -49,6 +52,7 @@ class TextLines {
     std::string held_;
     long number_ = 0;
     bool ended_ = false;
+    bool repeat_ = false;
 };
 
 }  // namespace orvek

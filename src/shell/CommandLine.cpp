@@ -29,8 +29,9 @@ constexpr OptionRow kOptions[] = {
     {"com2", '\0', "PORT", "device or network form used as COM2 (wins over ORVEK_COM2)",
      [](CommandLine& line, std::string_view device) { line.com2Device = std::string(device); }},
     {"export", '\0', "FORMAT",
-     "write FILE (a log, a capture or any NMEA 0183 file)\n"
-     "to standard output as gpx (GPX 1.1) or csv, and exit",
+     "write FILE (a log, a capture or any NMEA 0183 file;\n"
+     "- for standard input) to standard output as gpx\n"
+     "(GPX 1.1) or csv, and exit",
      [](CommandLine& line, std::string_view format) { line.exportFormat = std::string(format); }},
     {"help", 'h', "", "display this help and exit",
      [](CommandLine& line, std::string_view) { line.request = Request::help; }},

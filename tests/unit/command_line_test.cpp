@@ -86,6 +86,7 @@ TEST(CommandLine, AnExportNamesAFormatItKnowsAndOneFileAndPortsStandAlone) {
         {{"--export", "gpx", "PASSAGE.LOG"}, ""},
         {{"PASSAGE.LOG", "--export=csv", "--utc-offset=+02:00"}, ""},
         {{"--export", "gpx", "--waypoints", "WAYPOINT.CFG", "--", "-odd.log"}, "", "-odd.log"},
+        {{"--export", "csv", "-"}, "", "-"},  // standard input
         {{"--export", "kml", "PASSAGE.LOG"}, "invalid export format 'kml' (gpx or csv)"},
         {{"--export", "gpx"}, "'--export' needs the file to export"},
         {{"--export", "gpx", "A.LOG", "B.LOG"}, "unexpected argument 'B.LOG'"},

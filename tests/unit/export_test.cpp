@@ -588,10 +588,11 @@ TEST_F(ExportFiles, CaptureChecksumsTimesAndRepeatedFixes) {
               ","
               "LCRMA,A,38.916667,-76.416667,7.5,120.0\r\n"
               "2026-06-16T00:00:05Z,GPRMC,V,38.900000,-76.400000,,\r\n");
-    EXPECT_EQ(csv.err, "orvek: " + path +
-                           ":9: 2 sentence(s) with a wrong checksum skipped, the "
-                           "first here\n");
+    // The CSV keeps the fix marked V; the track leaves it out.
+    EXPECT_EQ(csv.err, "orvek: " + path + ": 2 lines with a wrong checksum left out\n");
     const Result gpx = run(ExportFormat::gpx, path);
+    EXPECT_EQ(gpx.err,
+              "orvek: " + path + ": 1 fix not valid, 2 lines with a wrong checksum left out\n");
     EXPECT_EQ(count(gpx.out, "<trkpt "), 4u) << "not the fix marked V";
     EXPECT_EQ(count(gpx.out, "<trk>"), 1u);
     EXPECT_NE(gpx.out.find("<time>2026-06-15T23:59:59Z</time>\n  </metadata>"), std::string::npos);
