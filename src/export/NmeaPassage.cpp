@@ -80,6 +80,24 @@ UtcMillis sameOrNextDay(UtcMillis before, long long tod) {
     return t;
 }
 
+// The sentences of one time of day, gathered.
+struct Fix {
+    long long tod = 0;
+    PassageRecord record;
+    bool rmc = false;
+    bool gll = false;
+    bool rmcValid = false;
+    bool gllValid = false;
+    bool saidV = false;  // by any sentence of the fix
+    std::optional<UtcMillis> day;
+};
+
+// What is kept of the last fix handed on, to know a repeat of it.
+struct Last {
+    double latitude, longitude;
+    bool valid;
+};
+
 // Sentences with the same time of day are one fix of the receiver, whatever
 // their order: they wait here until a sentence of another time comes.
 class FixReader {
@@ -154,23 +172,6 @@ class FixReader {
     void finish() { flush(); }
 
   private:
-    struct Fix {
-        long long tod = 0;
-        PassageRecord record;
-        bool rmc = false;
-        bool gll = false;
-        bool rmcValid = false;
-        bool gllValid = false;
-        bool saidV = false;  // by any sentence of the fix
-        std::optional<UtcMillis> day;
-    };
-
-    // What is kept of the last fix handed on, to know a repeat of it.
-    struct Last {
-        double latitude, longitude;
-        bool valid;
-    };
-
     void flush() {
         if (!pending_) return;
         Fix& fix = *pending_;

@@ -12,6 +12,7 @@ import re
 import subprocess
 import sys
 import tempfile
+import threading
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
@@ -102,11 +103,99 @@ def log_expectation(records):
     return track, comments, waypoints, route
 
 
+class FixModel:
+    """One fix per time of day of RMC and GLL sentences, as a receiver means
+    them; RMA and the GLL without a time are fixes of their own."""
+
+    def __init__(self):
+        self.fixes, self.not_valid, self.without_time = [], 0, 0
+        self.pending, self.last_rmc_valid, self.last_time, self.last = None, True, None, None
+
+    def sentence(self, f):
+        kind = f[0][2:]
+        if kind not in ("RMC", "GLL", "RMA"):
+            return
+        f = f + [""] * 16
+        stamp = {"RMC": f[1], "GLL": f[5], "RMA": ""}[kind]
+        tod = None
+        if stamp and re.fullmatch(r"\d{6}(\.\d+)?", stamp):
+            h, m, sec = int(stamp[:2]), int(stamp[2:4]), int(stamp[4:6])
+            if h < 24 and m < 60 and sec < 60:
+                tod = datetime.timedelta(hours=h, minutes=m, seconds=sec,
+                                         milliseconds=int((stamp[7:] + "000")[:3] or 0))
+        lat_at = {"RMC": 3, "GLL": 1, "RMA": 2}[kind]
+        pos = f[lat_at:lat_at + 4]
+        pos = (degrees(pos[0], pos[1], 90), degrees(pos[2], pos[3], 180))
+        if None in pos:
+            pos = None
+        status = {"RMC": f[2], "GLL": f[6], "RMA": f[1]}[kind]
+        if tod is None:
+            self.flush()
+            valid = status == "A" or (kind == "GLL" and status == "" and self.last_rmc_valid)
+            if kind == "RMC":
+                self.last_rmc_valid = valid
+            self.hand(pos, None, valid, False)
+            return
+        if self.pending is None or self.pending["tod"] != tod:
+            self.flush()
+            self.pending = {"tod": tod, "rmc": None, "gll": None, "pos": None, "v": False,
+                            "day": None}
+        p = self.pending
+        if kind == "RMC":
+            if p["rmc"] is not None:
+                return
+            p["rmc"] = status == "A"
+            self.last_rmc_valid = p["rmc"]
+            if re.fullmatch(r"\d{6}", f[9]):
+                p["day"] = datetime.datetime.strptime(f[9], "%d%m%y").replace(tzinfo=UTC)
+            if pos:
+                p["pos"] = pos
+        else:
+            if p["gll"] is None:
+                p["gll"] = status == "A" or (status == "" and self.last_rmc_valid)
+            if pos and not p["pos"]:
+                p["pos"] = pos
+        p["v"] = p["v"] or status == "V"
+
+    def flush(self):
+        p, self.pending = self.pending, None
+        if p is None:
+            return
+        valid = (p["rmc"] if p["rmc"] is not None else p["gll"]) and not p["v"]
+        when = None
+        if p["day"]:
+            when = p["day"] + p["tod"]
+        elif self.last_time:
+            midnight = datetime.datetime.combine(self.last_time.date(), datetime.time(),
+                                                 tzinfo=UTC)
+            when = midnight + p["tod"]
+            if when < self.last_time - datetime.timedelta(hours=12):
+                when += datetime.timedelta(days=1)
+        self.hand(p["pos"], when, valid, True)
+
+    def hand(self, pos, when, valid, timed):
+        if pos is None:
+            self.not_valid += timed and not valid
+            return
+        if not timed and self.last == (pos, valid):
+            return
+        if when and self.last_time and when == self.last_time:
+            return
+        if not valid:
+            self.not_valid += 1
+        elif timed and when is None:
+            self.without_time += 1
+        if when:
+            self.last_time = when
+        self.last = (pos, valid)
+        self.fixes.append((pos[0], pos[1], when, valid and (when is not None or not timed)))
+
+
 def nmea_fixes(path):
-    """Position fixes of RMC, GLL and RMA with a right or no checksum."""
+    """Fixes of RMC, GLL and RMA sentences with a right or no checksum."""
     with open(path, "rb") as f:
         lines = text_lines(f.read())
-    fixes, last_rmc, bad = [], None, 0
+    model, bad = FixModel(), 0
     for line in lines:
         s = line.strip(" \t\n")
         if not re.match(r"\$[A-Z0-9]{5},", s):
@@ -120,36 +209,23 @@ def nmea_fixes(path):
                 bad += 1
                 continue
             s = "$" + body
-        f = s[1:].split(",")
-        kind = f[0][2:]
-        when = None
-        if kind == "RMC":
-            valid, pos = f[2] == "A", f[3:7]
-            if len(f) > 9 and re.fullmatch(r"\d{6}(\.\d+)?", f[1]) and re.fullmatch(r"\d{6}", f[9]):
-                d = datetime.datetime.strptime(f[9] + f[1][:6], "%d%m%y%H%M%S").replace(tzinfo=UTC)
-                when = last_rmc = d
-        elif kind == "GLL":
-            valid, pos = len(f) < 7 or f[6] in ("", "A"), f[1:5]
-            if len(f) > 5 and re.fullmatch(r"\d{6}(\.\d+)?", f[5]) and last_rmc:
-                t = datetime.datetime.strptime(f[5][:6], "%H%M%S").time()
-                when = datetime.datetime.combine(last_rmc.date(), t, tzinfo=UTC)
-                if when < last_rmc - datetime.timedelta(hours=12):
-                    when += datetime.timedelta(days=1)
-        elif kind == "RMA":
-            valid, pos = f[1] == "A", f[2:6]
-        else:
-            continue
-        if len(pos) < 4:
-            continue
-        lat, lon = degrees(pos[0], pos[1], 90), degrees(pos[2], pos[3], 180)
-        if lat is None or lon is None:
-            continue
-        fix = (lat, lon, when, valid)
-        if fixes and fixes[-1][:2] == fix[:2] and fixes[-1][3] == valid and \
-                (when is None or when == fixes[-1][2]):
-            continue
-        fixes.append(fix)
-    return fixes, bad
+        if s[1] != "P":
+            model.sentence(s[1:].split(","))
+    model.flush()
+    return model, bad
+
+
+def summary(path, model, bad, fmt="gpx"):
+    """The line on standard error that counts what was left out."""
+    parts = []
+    for n, one, many, track_only in ((model.not_valid, "fix not valid", "fixes not valid", True),
+                                     (bad, "line with a wrong checksum",
+                                      "lines with a wrong checksum", False),
+                                     (model.without_time, "fix without a time",
+                                      "fixes without a time", True)):
+        if n and (fmt == "gpx" or not track_only):
+            parts.append("%d %s" % (n, one if n == 1 else many))
+    return "orvek: %s: %s left out\n" % (path, ", ".join(parts)) if parts else ""
 
 
 def export(binary, fmt, path, *options, env=None):
@@ -261,12 +337,13 @@ def test_log(binary, work):
 
 def test_capture(binary, work, name):
     path = os.path.join(SAMPLES, name)
-    fixes, bad = nmea_fixes(path)
+    model, bad = nmea_fixes(path)
+    fixes = model.fixes
     track = [(f[0], f[1], f[2]) for f in fixes if f[3]]
     check(track, "%s has no fixes" % name)
     status, out, err = export(binary, "gpx", path, "--utc-offset", "+05:00")
     check(status == 0, "%s: status %d %s" % (name, status, err))
-    check((bad == 0) == (err == ""), "%s: checksum summary %r for %d bad" % (name, err, bad))
+    check(err == summary(path, model, bad), "%s: summary %r" % (name, err))
     gpx = check_consumers(out, track, work, name)
     check(len(gpx.tracks) == 1 and len(gpx.tracks[0].segments) == 1, "one track, one segment")
     check(gpx.time == next((t[2] for t in track if t[2]), None), "metadata time, UTC as sent")
@@ -300,13 +377,145 @@ def test_line_ends_and_output(binary, work):
         for fmt in ("gpx", "csv"):
             want = export(binary, fmt, original, "--utc-offset", "+01:00")
             got = export(binary, fmt, copy, "--utc-offset", "+01:00")
-            check(got == want, "%s with LF line ends exports differently as %s" % (name, fmt))
+            # The summary on standard error names the file.
+            check(got[:2] == want[:2] and got[2].replace(copy, original) == want[2],
+                  "%s with LF line ends exports differently as %s" % (name, fmt))
     if os.path.exists("/dev/full"):
         with open("/dev/full", "wb") as full:
             run = subprocess.run([binary, "--export", "gpx", os.path.join(SAMPLES, "gps-passage.log")],
                                  stdout=full, stderr=subprocess.PIPE, timeout=60)
         check(run.returncode == 1 and run.stderr.decode().count("\n") == 1,
               "writing to a full disk: status %d, %r" % (run.returncode, run.stderr))
+
+
+CAPTURES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "data", "nmea",
+                        "captures")
+
+
+def retitled(gpx_bytes, name):
+    """The GPX with the metadata name (the file's name when no vessel is
+    named) set to name."""
+    return re.sub(rb"(<metadata>\n    <name>)[^<]*(</name>)", rb"\g<1>" + name.encode() + rb"\g<2>",
+                  gpx_bytes, count=1)
+
+
+def test_streams(binary, work):
+    """A pipe, a FIFO and a process substitution give what the regular file gives."""
+    fifo_dir = os.path.join(work, "fifo")
+    os.makedirs(fifo_dir, exist_ok=True)
+    for path in (os.path.join(SAMPLES, "gps-passage.log"), os.path.join(SAMPLES, "gps-passage.cap"),
+                 os.path.join(CAPTURES, "gofree-merrimac.log")):
+        name = os.path.basename(path)
+        with open(path, "rb") as f:
+            data = f.read()
+        for fmt in ("gpx", "csv"):
+            want = export(binary, fmt, path, "--utc-offset", "+02:00")
+            check(want[0] == 0 and want[1], "%s as %s: status %d" % (name, fmt, want[0]))
+
+            def same(got, what, shown_name, title=None):
+                status, out, err = got
+                # Only where the file's name is written may the outputs differ:
+                # the metadata name of a capture and the summary.
+                named_by_file = fmt == "gpx" and retitled(want[1], name) == want[1]
+                if title is not None and named_by_file:
+                    out = retitled(out, name)
+                check(status == 0 and out == want[1], "%s as %s through %s differs" %
+                      (name, fmt, what))
+                check(err.replace(shown_name, path) == want[2],
+                      "%s as %s through %s: %r" % (name, fmt, what, err))
+
+            # A FIFO of the same name: byte for byte the same, title too.
+            fifo = os.path.join(fifo_dir, name)
+            if not os.path.exists(fifo):
+                os.mkfifo(fifo)
+
+            def feed():
+                with open(fifo, "wb") as w:
+                    w.write(data)
+            writer = threading.Thread(target=feed, daemon=True)
+            writer.start()
+            same(export(binary, fmt, fifo, "--utc-offset", "+02:00"), "a FIFO", fifo)
+            writer.join(timeout=60)
+            check(not writer.is_alive(), "the FIFO was not read to its end")
+
+            for tmpdir in (os.environ.get("TMPDIR", "/tmp"), os.path.join(work, "missing")):
+                env = dict(os.environ, TMPDIR=tmpdir)
+                for operand in ("-", "/dev/stdin"):
+                    run = subprocess.run([binary, "--export", fmt, "--utc-offset", "+02:00",
+                                          operand], input=data, capture_output=True, timeout=60,
+                                         env=env)
+                    same((run.returncode, run.stdout, run.stderr.decode()),
+                         "a pipe to %s (TMPDIR=%s)" % (operand, tmpdir), operand, title=True)
+            run = subprocess.run(["bash", "-c", 'exec "$0" --export "$1" --utc-offset +02:00 '
+                                  '<(cat "$2")', binary, fmt, path], capture_output=True,
+                                 timeout=60)
+            err = run.stderr.decode()
+            shown = re.match(r"orvek: (/dev/fd/\d+|/proc/self/fd/\d+):", err)
+            same((run.returncode, run.stdout, err), "a process substitution",
+                 shown.group(1) if shown else "\0", title=True)
+
+
+def test_merrimac_against_gpsbabel(binary, work):
+    """One point per second with a time on each, as gpsbabel reads the capture."""
+    path = os.path.join(CAPTURES, "gofree-merrimac.log")
+    status, out, err = export(binary, "gpx", path)
+    check(status == 0 and err == "", "merrimac: status %d, %r" % (status, err))
+    points = [p for t in gpxpy.parse(out.decode()).tracks for s in t.segments for p in s.points]
+    with open(path, "rb") as f:
+        seconds = {line.split(",")[1 if line.startswith("$GPRMC") else 5][:6]
+                   for line in text_lines(f.read()) if re.match(r"\$GP(RMC|GLL),", line)}
+    check(all(p.time for p in points), "merrimac: a point without a time")
+    check(len(points) == len(seconds) == len({p.time for p in points}),
+          "merrimac: %d points for %d seconds" % (len(points), len(seconds)))
+
+    babel_path = os.path.join(work, "merrimac-gpsbabel.gpx")
+    babel = subprocess.run(["gpsbabel", "-i", "nmea", "-f", path, "-o", "gpx", "-F", babel_path],
+                           capture_output=True, timeout=60)
+    check(babel.returncode == 0, "gpsbabel: %s" % babel.stderr.decode())
+    with open(babel_path) as f:
+        theirs = [p for t in gpxpy.parse(f.read()).tracks for s in t.segments for p in s.points]
+    check(len(points) == len(theirs), "merrimac: %d points, gpsbabel %d" %
+          (len(points), len(theirs)))
+    check([p.time for p in points] == [p.time for p in theirs], "merrimac: times differ")
+    # gpsbabel takes the position of GGA, ORVEK that of RMC: in this capture
+    # the two differ by 0.0002 minutes of arc (0.4 m) at most.
+    for ours, other in zip(points, theirs):
+        check(abs(ours.latitude - other.latitude) < 5e-6 and
+              abs(ours.longitude - other.longitude) < 5e-6,
+              "merrimac at %s: %s,%s against gpsbabel's %s,%s" %
+              (ours.time, ours.latitude, ours.longitude, other.latitude, other.longitude))
+
+
+def test_garmin_not_valid(binary, work):
+    """A receiver that flags every fix: no track, and standard error says why."""
+    path = os.path.join(CAPTURES, "garmin-gpsmap-76s.log")
+    model, bad = nmea_fixes(path)
+    with open(path, "rb") as f:
+        rmc = [line for line in text_lines(f.read()) if line.startswith("$GPRMC,")]
+    check(model.not_valid == len(rmc) and all(line.split(",")[2] == "V" for line in rmc),
+          "garmin: the model counts %d fixes not valid of %d" % (model.not_valid, len(rmc)))
+    status, out, err = export(binary, "gpx", path)
+    check(status == 0, "garmin: status %d" % status)
+    check(err == "orvek: %s: %d fixes not valid left out\n" % (path, len(rmc)), repr(err))
+    check(b"<trkpt" not in out, "garmin: a track point from a fix not valid")
+    status, out, err = export(binary, "csv", path)
+    rows = list(csv.DictReader(io.StringIO(out.decode(), newline="")))
+    check(status == 0 and err == "" and len(rows) == len(rmc) and
+          all(r["status"] == "V" for r in rows), "garmin csv: %d rows, %r" % (len(rows), err))
+
+
+def test_unknown_zone(binary, work):
+    log = os.path.join(SAMPLES, "gps-passage.log")
+    status, out, err = export(binary, "gpx", log, env=dict(os.environ, TZ="Europe/Berln"))
+    check(status == 0 and err.count("\n") == 1 and "TZ=Europe/Berln" in err and "UTC" in err,
+          "a misspelt zone: %r" % err)
+    gpx = gpxpy.parse(out.decode())
+    check("Europe/Berln" in gpx.description and "UTC" in gpx.description,
+          "metadata desc %r" % gpx.description)
+    _, utc, _ = export(binary, "gpx", log, "--utc-offset", "+00:00")
+    times = [p.time for t in gpx.tracks for s in t.segments for p in s.points]
+    check(times == [p.time for t in gpxpy.parse(utc.decode()).tracks for s in t.segments
+                    for p in s.points], "a misspelt zone: times are not UTC")
 
 
 def main(binary):
@@ -316,6 +525,10 @@ def main(binary):
         test_capture(binary, work, "loran-passage.cap")
         test_bad_input(binary, work)
         test_line_ends_and_output(binary, work)
+        test_streams(binary, work)
+        test_merrimac_against_gpsbabel(binary, work)
+        test_garmin_not_valid(binary, work)
+        test_unknown_zone(binary, work)
 
 
 if __name__ == "__main__":

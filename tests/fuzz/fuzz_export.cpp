@@ -1,8 +1,11 @@
 // The export readers and writers on any bytes, read as a log and as NMEA
 // sentences: no crash, and the output stays well-formed: balanced GPX tags
-// with only the five entities, CSV rows of the header's width.
+// with only the five entities, CSV rows of the header's width. From NMEA
+// sentences, one point per fix: no two track points of one segment have
+// the same time (a log may hold two records of one second).
 #include <cstddef>
 #include <cstdint>
+#include <set>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -59,6 +62,24 @@ void checkXml(std::string_view x) {
     require(open.empty());
 }
 
+void checkTrackTimes(std::string_view x) {
+    std::set<std::string_view> times;
+    bool inSegment = false;
+    while (!x.empty()) {
+        const std::size_t end = x.find('\n');
+        const std::string_view line = x.substr(0, end);
+        x.remove_prefix(end == std::string_view::npos ? x.size() : end + 1);
+        if (line == "    <trkseg>") {
+            inSegment = true;
+            times.clear();
+        } else if (line == "    </trkseg>") {
+            inSegment = false;
+        } else if (inSegment && line.starts_with("        <time>")) {
+            require(times.insert(line).second);
+        }
+    }
+}
+
 // Fields per row of RFC 4180 text; every row ends with CR LF.
 std::vector<std::size_t> csvWidths(std::string_view s) {
     std::vector<std::size_t> widths;
@@ -110,6 +131,7 @@ void exportBoth(const std::string& bytes, SourceKind kind, Read read) {
             track.finish();
         }
         checkXml(text.str());
+        if (kind == SourceKind::nmea) checkTrackTimes(text.str());
     }
     {
         std::ostringstream text;
