@@ -226,6 +226,42 @@ TEST(AisSentence, FieldsChecksumAndRefusals) {
     EXPECT_EQ(own->fillBits, 0);
 }
 
+std::string tagBlock(const std::string& fields, bool rightChecksum = true) {
+    unsigned sum = 0;
+    for (char c : fields) sum ^= static_cast<unsigned char>(c);
+    char tail[4];
+    std::snprintf(tail, sizeof tail, "*%02X", rightChecksum ? sum : sum ^ 1);
+    return "\\" + fields + tail + "\\";
+}
+
+TEST(AisSentence, TagBlockPassedOverAndItsTimeRead) {
+    const std::string line = "!AIVDM,1,1,,A,13aI8e?P00PGpU:NR6s00?vT2000,0*70";
+    struct Case {
+        std::string text;
+        bool accepted;
+        std::optional<double> time;
+        const char* why;
+    };
+    const Case cases[] = {
+        {tagBlock("s:station,c:1700000000") + line, true, 1700000000.0, "seconds"},
+        {tagBlock("c:1700000000123,s:x") + line, true, 1700000000.123, "milliseconds"},
+        {tagBlock("s:station") + line, true, std::nullopt, "no time"},
+        {tagBlock("c:17000x0000") + line, true, std::nullopt, "time no number"},
+        {tagBlock("c:1700000000", false) + line, false, std::nullopt, "wrong tag block checksum"},
+        {"\\c:1700000000" + line, false, std::nullopt, "tag block not closed"},
+        {"\\c:1700000000\\" + line, true, 1700000000.0, "tag block without checksum"},
+        {line, true, std::nullopt, "no tag block"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(parseAisSentence(c.text).has_value(), c.accepted) << c.why;
+        const std::optional<double> time = tagBlockTime(c.text);
+        ASSERT_EQ(time.has_value(), c.time.has_value()) << c.why;
+        if (time) {
+            EXPECT_NEAR(*time, *c.time, 1e-6) << c.why;
+        }
+    }
+}
+
 TEST(AisMessages, PayloadLengthMustFitItsType) {
     struct Case {
         Bits bits;
