@@ -276,6 +276,9 @@ std::optional<double> tagBlockTime(std::string_view line) {
 }
 
 std::optional<AisFragment> parseAisSentence(std::string_view line) {
+    // The replay's lines may keep the line feed of the line end before them.
+    while (!line.empty() && (line[0] == '\n' || line[0] == '\r' || line[0] == ' '))
+        line.remove_prefix(1);
     if (!line.empty() && line[0] == '\\') {
         const TagBlock block = splitTagBlock(line);
         if (!block.valid) return std::nullopt;
