@@ -15,33 +15,13 @@
 #include "export/GpxWriter.h"
 #include "export/LogPassage.h"
 #include "export/NmeaPassage.h"
+#include "export/ReadFailure.h"
 #include "export/Spool.h"
 #include "export/Waypoints.h"
 
 namespace orvek {
 
 namespace {
-
-struct Failure {
-    std::string file;
-    long line;
-    std::string what;
-};
-
-void say(std::ostream& err, const std::string& file, long line, const std::string& what) {
-    err << "orvek: " << file << ':';
-    if (line > 0) err << line << ':';
-    err << ' ' << what << '\n';
-}
-
-std::ifstream openOrFail(const std::string& name) {
-    std::error_code ec;
-    if (std::filesystem::is_directory(name, ec))
-        throw Failure{name, 1, "cannot read: " + std::string(std::strerror(EISDIR))};
-    std::ifstream in(name, std::ios::binary);
-    if (!in) throw Failure{name, 1, "cannot open: " + std::string(std::strerror(errno))};
-    return in;
-}
 
 // The file to export, opened once: a regular file, a pipe, a FIFO, a
 // terminal, or standard input for "-".
@@ -62,7 +42,7 @@ class Input {
     void rewind() {
         in_->clear();
         in_->seekg(0);
-        if (!*in_) throw Failure{name_, 1, "cannot read again"};
+        if (!*in_) throw ReadFailure{name_, 1, "cannot read again"};
     }
 
   private:
@@ -102,7 +82,7 @@ class Reader {
             readNmeaPassage(lines, sink, report);
         limit_ = lines.bytesRead();
         if (report.readFailureLine)
-            throw Failure{input_.name(), report.readFailureLine, "cannot read"};
+            throw ReadFailure{input_.name(), report.readFailureLine, "cannot read"};
         return report;
     }
 
@@ -123,9 +103,9 @@ class Reader {
             if (firstText == 0 && !lines.line().empty()) firstText = lines.number();
         }
         const std::string& name = input_.name();
-        if (lines.failed()) throw Failure{name, lines.number() + 1, "cannot read"};
-        if (firstText == 0) throw Failure{name, 1, "empty: neither an ORVEK log nor NMEA 0183"};
-        throw Failure{name, firstText, "neither an ORVEK log nor NMEA 0183 sentences"};
+        if (lines.failed()) throw ReadFailure{name, lines.number() + 1, "cannot read"};
+        if (firstText == 0) throw ReadFailure{name, 1, "empty: neither an ORVEK log nor NMEA 0183"};
+        throw ReadFailure{name, firstText, "neither an ORVEK log nor NMEA 0183 sentences"};
     }
 
     Input& input_;
@@ -181,7 +161,7 @@ ReadReport writeGpx(Reader& reader, const GpxOptions& options, Output& output, s
         }
         // Nothing of the track is out yet: a second reading writes it.
         if (!reader.canReadAgain())
-            throw Failure{file, 0, "cannot write the track into a temporary file"};
+            throw ReadFailure{file, 0, "cannot write the track into a temporary file"};
     } else {
         reader.pass(head);
         head.finish();
@@ -203,10 +183,10 @@ void count(std::string& text, long n, const char* one, const char* many) {
 void summarise(const ReadReport& r, const std::string& file, ExportFormat format,
                std::ostream& err) {
     if (r.cutAtEnd && r.incompleteRecords == 1) {
-        say(err, file, r.lastIncompleteLine,
+        sayReadFailure(err, file, r.lastIncompleteLine,
             "log record cut off here; the records before it are exported");
     } else if (r.incompleteRecords > 0) {
-        say(err, file, r.lastIncompleteLine,
+        sayReadFailure(err, file, r.lastIncompleteLine,
             std::to_string(r.incompleteRecords) +
                 " incomplete log record(s) left out, the last ending here");
     }
@@ -216,7 +196,7 @@ void summarise(const ReadReport& r, const std::string& file, ExportFormat format
     if (track) count(left, r.fixesNotValid, "fix not valid", "fixes not valid");
     count(left, r.badChecksums, "line with a wrong checksum", "lines with a wrong checksum");
     if (track) count(left, r.fixesWithoutTime, "fix without a time", "fixes without a time");
-    if (!left.empty()) say(err, file, 0, left + " left out");
+    if (!left.empty()) sayReadFailure(err, file, 0, left + " left out");
 }
 
 }  // namespace
@@ -231,7 +211,7 @@ int exportPassage(const ExportRequest& request, std::istream& standardInput, std
         if (!request.waypointFile.empty()) {
             std::ifstream in = openOrFail(request.waypointFile);
             descriptions = readWaypointDescriptions(in);
-            if (in.bad()) throw Failure{request.waypointFile, 1, "cannot read"};
+            if (in.bad()) throw ReadFailure{request.waypointFile, 1, "cannot read"};
         }
         if (kind == SourceKind::log && !reader.clock().unknownZone().empty())
             err << "orvek: warning: TZ=" << reader.clock().unknownZone()
@@ -251,8 +231,8 @@ int exportPassage(const ExportRequest& request, std::istream& standardInput, std
             report = writeGpx(reader, options, output, out, request.file);
         }
         summarise(report, request.file, request.format, err);
-    } catch (const Failure& f) {
-        say(err, f.file, f.line, f.what);
+    } catch (const ReadFailure& f) {
+        sayReadFailure(err, f.file, f.line, f.what);
         return 1;
     }
     out.flush();

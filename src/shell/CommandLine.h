@@ -15,7 +15,7 @@
 namespace orvek {
 
 struct CommandLine {
-    enum class Request { run, help, version, usageError, exportPassage, reportPorts };
+    enum class Request { run, help, version, usageError, exportPassage, reportPorts, aisTargets };
     Request request = Request::run;
     std::string error;  // the usage error, told on standard error
     std::optional<std::string> com1Device;
@@ -24,7 +24,8 @@ struct CommandLine {
     std::optional<std::string> exportFormat;
     std::optional<std::string> waypointFile;
     std::optional<std::string> utcOffset;
-    bool reportPorts = false;  // --ports
+    bool reportPorts = false;            // --ports
+    std::optional<std::string> aisFile;  // --ais FILE
     std::vector<std::string> operands;
 };
 
