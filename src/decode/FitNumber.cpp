@@ -1,12 +1,12 @@
 #include "decode/FitNumber.h"
 
+#include <cstring>
+
 namespace orvek::decode {
 
 namespace {
 
-bool isDigit(char c) {
-    return c >= '0' && c <= '9';
-}
+constexpr std::size_t kNone = std::size_t(-1);
 
 // Adds one to the digits of out[from, to), skipping a point; true when the
 // carry runs out of the first digit.
@@ -30,75 +30,93 @@ void insertOne(char* out, std::size_t at, std::size_t& size) {
     ++size;
 }
 
-// Two digits compared as text, which for digits is their order as numbers.
-bool below(std::string_view digits, std::string_view limit) {
-    return digits.size() < limit.size() || (digits.size() == limit.size() && digits < limit);
+// Digits compared as text, which for digits without leading zeros is their
+// order as numbers.
+bool below(const char* digits, std::size_t size, std::string_view limit) {
+    while (size > 0 && *digits == '0') {
+        ++digits;
+        --size;
+    }
+    return size < limit.size() || (size == limit.size() && std::string_view(digits, size) < limit);
 }
 
-std::string_view withoutLeadingZeros(std::string_view digits) {
-    while (!digits.empty() && digits.front() == '0') digits.remove_prefix(1);
-    return digits;
+bool equals(const char* digits, std::size_t size, std::string_view value) {
+    while (size > 0 && *digits == '0') {
+        ++digits;
+        --size;
+    }
+    return std::string_view(digits, size) == value;
+}
+
+// After a carry: minutes become a degree, a course a full circle, and a
+// number longer than the width loses the zeros the carry pushed out.
+std::string_view afterCarry(std::string_view text, std::size_t sign, std::size_t point,
+                            std::size_t width, Number kind, char* out, std::size_t size) {
+    const std::size_t received = point - sign;  // integer digits as sent
+    std::size_t intSize = size - sign;
+    for (std::size_t i = sign; i < size; ++i)
+        if (out[i] == '.') intSize = i - sign;
+
+    if (kind == Number::degreesMinutes && received > 2 && below(text.data() + point - 2, 2, "60")) {
+        char* minutes = out + sign + intSize - 2;
+        if (minutes[0] == '6' && minutes[1] == '0') {
+            minutes[0] = minutes[1] = '0';
+            if (addOne(out, sign, sign + intSize - 2)) insertOne(out, sign, size);
+        }
+    }
+    // Rounded up to a full circle: zero, with as many digits as sent.
+    if (kind == Number::angle && sign == 0 && below(text.data(), received, "360") &&
+        equals(out, intSize, "360"))
+        std::memset(out, '0', intSize);
+
+    // The digits a carry pushes out are zeros; without a point the number
+    // does not fit.
+    while (size > width) {
+        if (std::memchr(out + sign, '.', size - sign) == nullptr) return {};
+        --size;
+    }
+    if (out[size - 1] == '.') --size;
+    return {out, size};
 }
 
 }  // namespace
 
 std::string_view fitNumber(std::string_view text, std::size_t width, Number kind, char* out) {
-    if (kind == Number::none || width == 0 || width + 2 > kFitRoom) return {};
-    const std::size_t sign = !text.empty() && text.front() == '-' ? 1 : 0;
-    const std::size_t point = text.find('.');
-    const std::size_t intEnd = point == std::string_view::npos ? text.size() : point;
-    const std::string_view integer = text.substr(sign, intEnd - sign);
-    const std::string_view decimals =
-        point == std::string_view::npos ? std::string_view{} : text.substr(point + 1);
-    if (integer.empty() && decimals.empty()) return {};
-    for (const char c : integer)
-        if (!isDigit(c)) return {};
-    for (const char c : decimals)
-        if (!isDigit(c)) return {};
-
-    const std::size_t lead = sign + integer.size();
-    if (lead > width) return {};
-    // The decimals that fit after the point; none, and the point goes too.
-    const std::size_t kept = width >= lead + 2 ? width - lead - 1 : 0;
-    std::size_t size = 0;
-    for (std::size_t i = 0; i < lead; ++i) out[size++] = text[i];
-    if (kept > 0) {
-        out[size++] = '.';
-        for (std::size_t i = 0; i < kept && i < decimals.size(); ++i) out[size++] = decimals[i];
-    }
-    if (kept < decimals.size() && decimals[kept] >= '5' && addOne(out, sign, size))
-        insertOne(out, sign, size);
-    if (size == sign) return {};
-
-    // The integer digits of the result (a carry may have added one).
-    std::size_t intSize = size - sign;
-    for (std::size_t i = sign; i < size; ++i)
-        if (out[i] == '.') intSize = i - sign;
-
-    if (kind == Number::degreesMinutes && integer.size() > 2 &&
-        below(integer.substr(integer.size() - 2), "60")) {
-        char* minutes = out + sign + intSize - 2;
-        if (minutes[0] == '6' && minutes[1] == '0') {
-            minutes[0] = '0';
-            minutes[1] = '0';
-            if (addOne(out, sign, sign + intSize - 2)) insertOne(out, sign, size);
+    if (kind == Number::none || width == 0 || width + 2 > kFitRoom || text.size() <= width)
+        return {};
+    const char* p = text.data();
+    const std::size_t n = text.size();
+    const std::size_t sign = p[0] == '-' ? 1 : 0;
+    // A plain decimal number: digits with at most one point.
+    std::size_t point = kNone;
+    for (std::size_t i = sign; i < n; ++i) {
+        const char c = p[i];
+        if (c == '.') {
+            if (point != kNone) return {};
+            point = i;
+        } else if (unsigned(c - '0') > 9) {
+            return {};
         }
     }
-    if (kind == Number::angle && sign == 0 && below(withoutLeadingZeros(integer), "360") &&
-        withoutLeadingZeros(std::string_view(out, intSize)) == "360") {
-        // Rounded up to a full circle: zero, with as many digits as sent.
-        for (std::size_t i = 0; i < intSize; ++i) out[i] = '0';
-    }
+    // Longer than the width only because of its decimals; the point counts.
+    if (point == kNone || point > width || n == sign + 1) return {};
 
-    // A carry can make the number longer; the digits it pushes out are zeros.
-    while (size > width) {
-        bool hasPoint = false;
-        for (std::size_t i = sign; i < size; ++i) hasPoint = hasPoint || out[i] == '.';
-        if (!hasPoint) return {};
-        --size;
+    // The text up to the width, without the point when no decimal fits.
+    const std::size_t size = point + 1 < width ? width : point;
+    for (std::size_t i = 0; i < size; ++i) out[i] = p[i];
+    const std::size_t dropped = size == point ? point + 1 : size;
+    if (dropped >= n || p[dropped] < '5') {
+        if (size == sign) return {};  // "-.4" in 1 or 2: no digit is left
+        return {out, size};
     }
-    if (size > 0 && out[size - 1] == '.') --size;
-    return {out, size};
+    // Mostly the last decimal goes up by one, which changes nothing else.
+    if (out[size - 1] != '9' && out[size - 1] != '.') {
+        ++out[size - 1];
+        return {out, size};
+    }
+    std::size_t rounded = size;
+    if (addOne(out, sign, rounded)) insertOne(out, sign, rounded);
+    return afterCarry(text, sign, point, width, kind, out, rounded);
 }
 
 }  // namespace orvek::decode
