@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "decode/Receiver.h"
 #include "export/Export.h"
 
 namespace orvek {
@@ -26,6 +27,8 @@ struct CommandLine {
     std::optional<std::string> utcOffset;
     bool reportPorts = false;            // --ports
     std::optional<std::string> aisFile;  // --ais FILE
+    // --receiver, else ORVEK_RECEIVER; nothing: classic.
+    std::optional<Receiver> receiver;
     std::vector<std::string> operands;
 };
 

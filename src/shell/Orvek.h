@@ -3,13 +3,14 @@
 // afresh by main and by every test.
 #include <memory>
 
+#include "decode/Receiver.h"
 #include "platform/Platform.h"
 
 namespace orvek {
 
 class Orvek {
   public:
-    explicit Orvek(Platform& platform);
+    explicit Orvek(Platform& platform, Receiver receiver = Receiver::classic);
     ~Orvek();
     Orvek(const Orvek&) = delete;
     Orvek& operator=(const Orvek&) = delete;
