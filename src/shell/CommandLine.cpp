@@ -292,8 +292,9 @@ std::optional<int> answerCommandLine(const CommandLine& line, std::FILE* out, st
             text = versionText();
             break;
         case Request::usageError:
-            std::fprintf(err, "%s: %s\n%s%sTry '%s --help' for more information.\n", kProgram,
-                         line.error.c_str(), usageText().c_str(), optionsText().c_str(), kProgram);
+            // The error and where to look, as GNU tools answer; not the whole usage.
+            std::fprintf(err, "%s: %s\nTry '%s --help' for more information.\n", kProgram,
+                         line.error.c_str(), kProgram);
             return 2;
     }
     // A help that cannot be written (a full disk, a closed pipe) is a failure.

@@ -131,8 +131,16 @@ TEST(CommandLine, HelpAndVersionGoToStandardOutputAndErrorsToStandardErrorWithSt
         {{"--com1=/dev/ttyUSB0"}, std::nullopt, "", ""},
         {{"--help"}, 0, "Usage: orvek [OPTION]...\n", ""},
         {{"--version"}, 0, "orvek 1.0.0\nCopyright (c) 2026 The ORVEK developers\nLicense MIT", ""},
-        {{"--bogus"}, 2, "", "orvek: unrecognized option '--bogus'\nUsage: orvek [OPTION]...\n"},
-        {{"a"}, 2, "", "orvek: unexpected argument 'a'\nUsage: orvek [OPTION]...\n"},
+        {{"--bogus"},
+         2,
+         "",
+         "orvek: unrecognized option '--bogus'\n"
+         "Try 'orvek --help' for more information.\n"},
+        {{"a"},
+         2,
+         "",
+         "orvek: unexpected argument 'a'\n"
+         "Try 'orvek --help' for more information.\n"},
     };
     for (const Answer& a : answers) {
         std::FILE* out = std::tmpfile();
@@ -153,6 +161,8 @@ TEST(CommandLine, HelpAndVersionGoToStandardOutputAndErrorsToStandardErrorWithSt
         EXPECT_EQ(errText.substr(0, a.errBegins.size()), a.errBegins);
         EXPECT_EQ(outText.empty(), a.outBegins.empty()) << outText;
         EXPECT_EQ(errText.empty(), a.errBegins.empty()) << errText;
+        // A usage error is those two lines and nothing more.
+        if (a.status == 2) EXPECT_EQ(errText, a.errBegins);
     }
 }
 
