@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "export/PassageTime.h"
+#include "platform/PortAddress.h"
 
 namespace orvek {
 
@@ -231,6 +232,21 @@ void exportRequest(CommandLine& line) {
     line.request = Request::exportPassage;
 }
 
+// A speed in a port's name that is no speed is the user's mistake, told
+// before anything opens, wherever the name came from.
+void portSpeeds(CommandLine& line) {
+    const std::array<std::string, 2> names = portDevices(line);
+    const std::array<const std::optional<std::string>*, 2> options = {&line.com1Device,
+                                                                      &line.com2Device};
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        const auto why = portSpeedError(names[i]);
+        if (!why) continue;
+        const std::string source = *options[i] ? (i == 0 ? "'--com1'" : "'--com2'")
+                                               : (i == 0 ? "ORVEK_COM1" : "ORVEK_COM2");
+        return fail(line, joined({source, ": ", *why}));
+    }
+}
+
 }  // namespace
 
 CommandLine parseCommandLine(std::span<const char* const> all) {
@@ -263,6 +279,7 @@ CommandLine parseCommandLine(std::span<const char* const> all) {
     } else if (line.reportPorts) {
         line.request = Request::reportPorts;
     }
+    if (line.request == Request::run || line.request == Request::reportPorts) portSpeeds(line);
     return line;
 }
 
@@ -317,6 +334,14 @@ ExportRequest exportRequestOf(const CommandLine& line) {
 std::array<std::string, 2> portDevices(const CommandLine& line) {
     return {deviceFrom(line.com1Device, "ORVEK_COM1", "/dev/ttyS0"),
             deviceFrom(line.com2Device, "ORVEK_COM2", "/dev/ttyS1")};
+}
+
+std::array<bool, 2> portsNamed(const CommandLine& line) {
+    auto named = [](const std::optional<std::string>& option, const char* variable) {
+        const char* value = std::getenv(variable);
+        return option.has_value() || (value && *value);
+    };
+    return {named(line.com1Device, "ORVEK_COM1"), named(line.com2Device, "ORVEK_COM2")};
 }
 
 }  // namespace orvek
