@@ -222,6 +222,8 @@ void Shell::closeAll() {
     InputState& input = records_.input;
     input.dataFile.reset();
     input.captureFile.reset();
+    input.captureLock.reset();
+    records_.navState.logLock.reset();
     ports_.closePorts();
 }
 
