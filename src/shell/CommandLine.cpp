@@ -37,7 +37,8 @@ constexpr OptionRow kOptions[] = {
      [](CommandLine& line, std::string_view) { line.request = Request::help; }},
     {"ports", '\0', "",
      "tell what COM1 and COM2 are and whether they open\n"
-     "(COM1 for input, COM2 for output), and exit",
+     "(COM1 for input, COM2 for output), listen to COM1\n"
+     "for 2 s and name the sentences heard, and exit",
      [](CommandLine& line, std::string_view) { line.reportPorts = true; }},
     {"utc-offset", '\0', "OFFSET",
      "with --export: how far the log's clock is ahead of\n"
@@ -81,15 +82,19 @@ constexpr std::string_view kKeysFilesEnvironment =
     "Environment:\n"
     "  ORVEK_COM1        device used as COM1 (default /dev/ttyS0)\n"
     "  ORVEK_COM2        device used as COM2 (default /dev/ttyS1)\n"
-    "                    either may be a network form instead: tcp://HOST:PORT,\n"
+    "                    a device may end in its speed, PATH@38400, or in @auto\n"
+    "                    (4800, 9600, 38400 and 115200 tried in turn); either\n"
+    "                    may be a network form instead: tcp://HOST:PORT,\n"
     "                    udp://[ADDR]:PORT, gpsd://HOST[:PORT][/DEVICE] or\n"
     "                    tcp-listen://[ADDR]:PORT\n"
     "  ORVEK_SOUND       alsa, bell or off (default: ALSA if it opens, else bell)\n"
     "  TERM, LANG        the terminal (80 x 25 at least) and a UTF-8 locale\n"
     "\n"
-    "Exit status: 0 when ORVEK ends normally, 1 when the terminal cannot be used\n"
-    "(with --export: the file cannot be read; with --ports: a port does not open),\n"
-    "2 for a wrong command line.\n"
+    "Exit status: 0 when ORVEK ends normally (F10, menu choice 5, SIGTERM, SIGHUP),\n"
+    "130 when Ctrl-C (SIGINT) ended it in the same order, 1 when the terminal\n"
+    "cannot be used (with --export: the file cannot be read; with --ports: COM1,\n"
+    "or a COM2 named by --com2 or ORVEK_COM2, does not open), 2 for a wrong\n"
+    "command line (a bad port speed too).\n"
     "See orvek(1) for more.\n";
 
 constexpr std::size_t kHelpColumn = 20;
