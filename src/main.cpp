@@ -7,6 +7,7 @@
 #include <iostream>
 #include <span>
 
+#include "decode/ReceiverCheck.h"
 #include "export/AisReport.h"
 #include "export/Export.h"
 #include "platform/real/PortReport.h"
@@ -26,7 +27,12 @@ int main(int argc, char** argv) {
         return orvek::reportAisTargets(*line.aisFile, std::cout, std::cerr);
     const auto ports = orvek::portDevices(line);
     if (line.request == orvek::CommandLine::Request::reportPorts) {
-        const int status = orvek::reportPorts(ports[0], ports[1], std::cout);
+        orvek::PortReportOptions options;
+        options.named = orvek::portsNamed(line);
+        options.needsModernReceiver = [](std::string_view sentence) {
+            return orvek::isGpsListSentence(sentence) && !orvek::classicReadsWhole(sentence);
+        };
+        const int status = orvek::reportPorts(ports[0], ports[1], std::cout, options);
         if (std::cout.flush()) return status;
         std::fprintf(stderr, "orvek: write error: %s\n", std::strerror(errno));
         return 1;

@@ -126,6 +126,8 @@ bool Dump::captureQuestion() {
     // Any other answer opens nothing: the first record then fails with 52.
     input_.captureFile.reset();
     if (openMode && errors_.guarded(kBlockCaptureOpen, [&] {
+            // Held before a new capture empties it: another ORVEK may be writing it.
+            input_.captureLock = files_.lock(captureFileName_);
             input_.captureFile = files_.open(captureFileName_, *openMode);
         }) == StepResult::leave)
         return false;

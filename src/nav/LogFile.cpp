@@ -94,6 +94,9 @@ void LogFile::setUpLogFile() {
     const std::optional<FileMode> mode = dialogs_.askAppendOrNew();
 
     st.logFileLabel = st.logFileName.size() <= 12 ? st.logFileName : std::string();
+    // Held before a new log empties it, until the main menu: two ORVEKs in
+    // one directory would interleave their records.
+    if (mode) errors_.guarded(kBlock, [&] { st.logLock = files_.lock(st.logFileName); });
     writeToLog("Log For Vessel: " + config_.vesselName + text::crLf + text::crLf, mode);
 }
 

@@ -64,6 +64,8 @@ int WaypointFile::addWaypoint(ErrorHandling::WaypointHandOver& handOver) {
             " LON=" + printable(nav.longitude + nav.longitudeHemisphere) + "\r\n";
     const std::string& name = config_.waypointFileName;
     return handOver.guarded([&] {
+        // Held during the addition: another ORVEK may be adding the same waypoint.
+        const std::unique_ptr<FileLock> held = files_.lock(name);
         // A last line without its line end (as an editor may leave it) is
         // ended first, or the addition would be glued to it.
         const std::string tail = files_.lastBytes(name, 2);

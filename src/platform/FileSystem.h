@@ -34,6 +34,13 @@ class File {
     virtual void truncate(std::uint64_t length) = 0;
 };
 
+// A file held for this program: another program that asks to hold it meanwhile
+// is refused. Let go when destroyed.
+class FileLock {
+  public:
+    virtual ~FileLock() = default;
+};
+
 struct DirectoryListing {
     std::vector<std::string> names;  // sorted
     std::uint64_t freeBytes = 0;
@@ -44,6 +51,13 @@ class FileSystem {
   public:
     virtual ~FileSystem() = default;
     virtual std::unique_ptr<File> open(const std::string& name, FileMode mode) = 0;
+    // Holds the file (made empty when missing) until the lock is destroyed,
+    // without keeping it open for writing; IoError 70, as a file that cannot
+    // be written, while another program (another ORVEK) holds it.
+    virtual std::unique_ptr<FileLock> lock(const std::string& name) {
+        (void)name;
+        return std::make_unique<FileLock>();
+    }
     // Replaces `to` by `from` in one step and puts the new name on the disk.
     virtual void rename(const std::string& from, const std::string& to) = 0;
     virtual void remove(const std::string& name) = 0;

@@ -24,8 +24,10 @@ class Platform {
     // is asked to end, or the deadline (a Clock::now() value) passes. Without
     // a deadline it waits for activity alone.
     virtual void waitForActivity(std::optional<double> deadline) = 0;
-    // SIGTERM or SIGHUP arrived: the program is to end as on F10.
+    // SIGTERM, SIGHUP or SIGINT arrived: the program is to end as on F10.
     virtual bool terminationRequested() = 0;
+    // The exit status a termination request ends the program with.
+    virtual int terminationStatus() { return 0; }
 
     FailedDevice& failedDevice() { return failedDevice_; }
 

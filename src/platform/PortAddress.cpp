@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
+
+#include "platform/PortSettings.h"
 
 namespace orvek {
 
@@ -53,17 +56,50 @@ bool splitHostPort(std::string_view text, std::string& host, std::string& port, 
     return true;
 }
 
+bool isNetworkForm(std::string_view name) {
+    return name.find("://") != std::string_view::npos;
+}
+
+// The speed after the last "@" of a device name, or why it is none.
+std::variant<PortSpeed, std::string> speedOf(std::string_view text) {
+    if (text == "auto") return PortSpeed{PortSpeed::Kind::hunt, 0};
+    int value = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (!text.empty() && ec == std::errc{} && end == text.data() + text.size() &&
+        isPortSpeed(value))
+        return PortSpeed{PortSpeed::Kind::fixed, value};
+    return "bad speed '" + std::string(text) +
+           "' (a speed in bit/s such as 4800, 9600, 38400 or 115200, or auto)";
+}
+
 }  // namespace
 
+std::optional<std::string> portSpeedError(std::string_view name) {
+    const auto at = name.rfind('@');
+    if (at == std::string_view::npos) return std::nullopt;
+    if (isNetworkForm(name)) return "'" + std::string(name) + "': a network form takes no speed";
+    const auto speed = speedOf(name.substr(at + 1));
+    if (const auto* why = std::get_if<std::string>(&speed))
+        return "'" + std::string(name) + "': " + *why;
+    return std::nullopt;
+}
+
 std::variant<PortAddress, std::string> parsePortAddress(std::string_view name) {
+    if (const auto why = portSpeedError(name)) return *why;
     if (name.empty()) return std::string("no device named");
     const auto scheme =
         std::find_if(std::begin(kSchemes), std::end(kSchemes),
                      [&](const Scheme& s) { return name.substr(0, s.prefix.size()) == s.prefix; });
     if (scheme == std::end(kSchemes)) {
-        if (name.find("://") != std::string_view::npos)
+        if (isNetworkForm(name))
             return "unknown form (use tcp://, udp://, gpsd:// or tcp-listen://)";
-        return PortAddress{PortKind::device, {}, {}, std::string(name)};
+        PortAddress device{PortKind::device, {}, {}, std::string(name)};
+        if (const auto at = name.rfind('@'); at != std::string_view::npos) {
+            device.speed = std::get<PortSpeed>(speedOf(name.substr(at + 1)));
+            device.device.resize(at);
+            if (device.device.empty()) return std::string("no device named");
+        }
+        return device;
     }
     PortAddress address;
     address.kind = scheme->kind;
@@ -98,7 +134,16 @@ std::string hostAndPort(const PortAddress& address) {
 std::string describePortAddress(const PortAddress& a) {
     switch (a.kind) {
         case PortKind::device:
-            return "device " + a.device;
+            switch (a.speed.kind) {
+                case PortSpeed::Kind::settings:
+                    return "device " + a.device;
+                case PortSpeed::Kind::fixed:
+                    return "device " + a.device + " at " + std::to_string(a.speed.bitsPerSecond) +
+                           " bit/s";
+                case PortSpeed::Kind::hunt:
+                    return "device " + a.device + ", speed found by trying";
+            }
+            return {};
         case PortKind::tcp:
             return "TCP connection to " + hostAndPort(a);
         case PortKind::udp:

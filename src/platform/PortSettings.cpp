@@ -59,7 +59,7 @@ bool applyPositional(std::size_t index, const std::string& item, PortSettings& s
     switch (index) {
         case 0:
             s.bitsPerSecond = int(*n);
-            return std::find(kSpeeds.begin(), kSpeeds.end(), *n) != kSpeeds.end();
+            return isPortSpeed(*n);
         case 2:
             s.dataBits = int(*n);
             return *n >= 5 && *n <= 8;
@@ -106,6 +106,10 @@ std::optional<PortSettings> parsePortSettings(std::string_view text) {
         if (!ok) return std::nullopt;
     }
     return s;
+}
+
+bool isPortSpeed(long bitsPerSecond) {
+    return std::find(kSpeeds.begin(), kSpeeds.end(), bitsPerSecond) != kSpeeds.end();
 }
 
 std::string portName(int port) {

@@ -29,6 +29,9 @@ struct PortSettings {
 // are never waited for. tb, op, lf, asc and bin are accepted and ignored.
 std::optional<PortSettings> parsePortSettings(std::string_view text);
 
+// Whether the bits per second are a speed a serial port can be set to.
+bool isPortSpeed(long bitsPerSecond);
+
 // "COM1" or "COM2", the name a port is reported by.
 std::string portName(int port);
 

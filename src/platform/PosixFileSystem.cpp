@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
@@ -130,7 +131,41 @@ int openFlags(FileMode mode) {
     return O_RDONLY;
 }
 
+class PosixLock : public FileLock {
+  public:
+    explicit PosixLock(int fd) : fd_(fd) {}
+    ~PosixLock() override { ::close(fd_); }
+    PosixLock(const PosixLock&) = delete;
+    PosixLock& operator=(const PosixLock&) = delete;
+
+  private:
+    int fd_;
+};
+
 }  // namespace
+
+std::unique_ptr<FileLock> PosixFileSystem::lock(const std::string& name) {
+    if (name.empty()) throw IoError{code::badFileName, name};
+    const std::string path = pathOf(name);
+    const bool created = ::access(path.c_str(), F_OK) != 0;
+    int fd;
+    do fd = ::open(path.c_str(), O_RDONLY | O_CREAT | O_CLOEXEC, 0666);
+    while (fd < 0 && errno == EINTR);
+    if (fd < 0) fail(errno, name, path);
+    int held;
+    do held = ::flock(fd, LOCK_EX | LOCK_NB);
+    while (held != 0 && errno == EINTR);
+    if (held != 0) {
+        const int err = errno;
+        ::close(fd);
+        // Held by another program: it cannot be written now, as a
+        // write-protected file cannot; the operator may retry.
+        if (err == EWOULDBLOCK) throw IoError{code::writeProtected, name};
+        fail(err, name, path);
+    }
+    if (created) syncDirectoryOf(path);
+    return std::make_unique<PosixLock>(fd);
+}
 
 std::unique_ptr<File> PosixFileSystem::open(const std::string& name, FileMode mode) {
     if (name.empty()) throw IoError{code::badFileName, name};

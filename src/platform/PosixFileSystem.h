@@ -13,6 +13,8 @@ class PosixFileSystem : public FileSystem {
     explicit PosixFileSystem(std::filesystem::path base = ".") : base_(std::move(base)) {}
 
     std::unique_ptr<File> open(const std::string& name, FileMode mode) override;
+    // A flock on a read-only descriptor.
+    std::unique_ptr<FileLock> lock(const std::string& name) override;
     void rename(const std::string& from, const std::string& to) override;
     void remove(const std::string& name) override;
     DirectoryListing listDirectory() override;

@@ -11,8 +11,9 @@ struct InputState {
     // Open serial ports by number (0 = closed).
     int portStream = 0;
     int redriveStream = 0;
-    std::unique_ptr<File> dataFile;     // replay or simulator input
-    std::unique_ptr<File> captureFile;  // the dump's capture
+    std::unique_ptr<File> dataFile;         // replay or simulator input
+    std::unique_ptr<File> captureFile;      // the dump's capture
+    std::unique_ptr<FileLock> captureLock;  // held while capturing
 
     double dataArrived = 0;
     double simulating = 0;

@@ -71,8 +71,9 @@ void EventPump::serveExit() {
     if (inExit_) return;
     inExit_ = true;
     exitPending_ = false;
+    exitStatus_ = platform_.terminationRequested() ? platform_.terminationStatus() : 0;
     if (exitHandler_) exitHandler_();
-    throw EndProgram{0};
+    throw EndProgram{exitStatus_};
 }
 
 void EventPump::armDataArrival(bool com1, bool com2) {

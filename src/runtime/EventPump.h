@@ -20,8 +20,12 @@ class EventPump {
   public:
     EventPump(Platform& platform, const CellGrid& grid, InputState& input);
 
-    // Runs the exit routine; set by the shell. It ends by throwing EndProgram.
+    // Runs the exit routine; set by the shell. It ends by throwing EndProgram
+    // with exitStatus().
     void setExitHandler(std::function<void()> handler) { exitHandler_ = std::move(handler); }
+    // The status the exit being served ends with: 0 for F10, the platform's
+    // for a termination request (130 for Ctrl-C).
+    int exitStatus() const { return exitStatus_; }
     // Writes one log record; set by NAV mode.
     void setLogHandler(std::function<void()> handler) { logHandler_ = std::move(handler); }
 
@@ -87,6 +91,7 @@ class EventPump {
     bool exitPending_ = false;
     int lineInputDepth_ = 0;
     bool inExit_ = false;
+    int exitStatus_ = 0;
 
     bool watchCom1_ = false;
     bool watchCom2_ = false;

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "export/PassageTime.h"
+#include "platform/PortAddress.h"
 
 namespace orvek {
 
@@ -43,7 +44,8 @@ constexpr OptionRow kOptions[] = {
      [](CommandLine& line, std::string_view) { line.request = Request::help; }},
     {"ports", '\0', "",
      "tell what COM1 and COM2 are and whether they open\n"
-     "(COM1 for input, COM2 for output), and exit",
+     "(COM1 for input, COM2 for output), listen to COM1\n"
+     "for 2 s and name the sentences heard, and exit",
      [](CommandLine& line, std::string_view) { line.reportPorts = true; }},
     {"receiver", '\0', "PROFILE",
      "classic (the default) or modern: modern also reads\n"
@@ -92,17 +94,25 @@ constexpr std::string_view kKeysFilesEnvironment =
     "Environment:\n"
     "  ORVEK_COM1        device used as COM1 (default /dev/ttyS0)\n"
     "  ORVEK_COM2        device used as COM2 (default /dev/ttyS1)\n"
-    "                    either may be a network form instead: tcp://HOST:PORT,\n"
+    "                    a device may end in its speed, PATH@38400, or in @auto\n"
+    "                    (4800, 9600, 38400 and 115200 tried in turn); either\n"
+    "                    may be a network form instead: tcp://HOST:PORT,\n"
     "                    udp://[ADDR]:PORT, gpsd://HOST[:PORT][/DEVICE] or\n"
     "                    tcp-listen://[ADDR]:PORT\n"
     "  ORVEK_RECEIVER    classic or modern, as --receiver (default classic)\n"
     "  ORVEK_SOUND       alsa, bell or off (default: ALSA if it opens, else bell)\n"
     "  TERM, LANG        the terminal (80 x 25 at least) and a UTF-8 locale\n"
     "\n"
-    "Exit status: 0 when ORVEK ends normally, 1 when the terminal cannot be used\n"
-    "(with --export and --ais: the file cannot be read; with --ports: a port does\n"
-    "not open),\n"
-    "2 for a wrong command line.\n"
+    "Exit status: 0 when ORVEK ends normally (F10, menu choice 5, SIGTERM, SIGHUP),
+"
+    "130 when Ctrl-C (SIGINT) ended it in the same order, 1 when the terminal
+"
+    "cannot be used (with --export and --ais: the file cannot be read; with
+"
+    "--ports: COM1, or a COM2 named by --com2 or ORVEK_COM2, does not open),
+"
+    "2 for a wrong command line (a bad port speed too).
+"
     "See orvek(1) for more.\n";
 
 constexpr std::size_t kHelpColumn = 20;
@@ -272,6 +282,21 @@ void aisRequest(CommandLine& line) {
     line.request = Request::aisTargets;
 }
 
+// A speed in a port's name that is no speed is the user's mistake, told
+// before anything opens, wherever the name came from.
+void portSpeeds(CommandLine& line) {
+    const std::array<std::string, 2> names = portDevices(line);
+    const std::array<const std::optional<std::string>*, 2> options = {&line.com1Device,
+                                                                      &line.com2Device};
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        const auto why = portSpeedError(names[i]);
+        if (!why) continue;
+        const std::string source = *options[i] ? (i == 0 ? "'--com1'" : "'--com2'")
+                                               : (i == 0 ? "ORVEK_COM1" : "ORVEK_COM2");
+        return fail(line, joined({source, ": ", *why}));
+    }
+}
+
 }  // namespace
 
 CommandLine parseCommandLine(std::span<const char* const> all) {
@@ -307,6 +332,7 @@ CommandLine parseCommandLine(std::span<const char* const> all) {
     } else if (line.reportPorts) {
         line.request = Request::reportPorts;
     }
+    if (line.request == Request::run || line.request == Request::reportPorts) portSpeeds(line);
     return line;
 }
 
@@ -337,8 +363,9 @@ std::optional<int> answerCommandLine(const CommandLine& line, std::FILE* out, st
             text = versionText();
             break;
         case Request::usageError:
-            std::fprintf(err, "%s: %s\n%s%sTry '%s --help' for more information.\n", kProgram,
-                         line.error.c_str(), usageText().c_str(), optionsText().c_str(), kProgram);
+            // The error and where to look, as GNU tools answer; not the whole usage.
+            std::fprintf(err, "%s: %s\nTry '%s --help' for more information.\n", kProgram,
+                         line.error.c_str(), kProgram);
             return 2;
     }
     // A help that cannot be written (a full disk, a closed pipe) is a failure.
@@ -361,6 +388,14 @@ ExportRequest exportRequestOf(const CommandLine& line) {
 std::array<std::string, 2> portDevices(const CommandLine& line) {
     return {deviceFrom(line.com1Device, "ORVEK_COM1", "/dev/ttyS0"),
             deviceFrom(line.com2Device, "ORVEK_COM2", "/dev/ttyS1")};
+}
+
+std::array<bool, 2> portsNamed(const CommandLine& line) {
+    auto named = [](const std::optional<std::string>& option, const char* variable) {
+        const char* value = std::getenv(variable);
+        return option.has_value() || (value && *value);
+    };
+    return {named(line.com1Device, "ORVEK_COM1"), named(line.com2Device, "ORVEK_COM2")};
 }
 
 }  // namespace orvek

@@ -49,4 +49,8 @@ ExportRequest exportRequestOf(const CommandLine& line);
 // ORVEK_COM2, else /dev/ttyS0 and /dev/ttyS1.
 std::array<std::string, 2> portDevices(const CommandLine& line);
 
+// Whether COM1 and COM2 were named by the command line or the environment
+// rather than left at their defaults.
+std::array<bool, 2> portsNamed(const CommandLine& line);
+
 }  // namespace orvek

@@ -74,7 +74,7 @@ void Shell::startUp() {
     screen.cls();
     records_.shell.revision = kRevision;
     errors_.setCloseAll([this] { closeAll(); });
-    pump_.setExitHandler([this] { exitProgram(); });
+    pump_.setExitHandler([this] { exitProgram(pump_.exitStatus()); });
     titleScreen();
     configFile_.setDefaults();
     configFile_.loadConfiguration();
@@ -209,19 +209,21 @@ void Shell::followErrorFlag() {
     mainMenu();
 }
 
-void Shell::exitProgram() {
+void Shell::exitProgram(int status) {
     closeAll();
     screen_.resetViewport();
     screen_.cls();
     pump_.present();
     tones_.attentionTones();
-    throw EndProgram{0};
+    throw EndProgram{status};
 }
 
 void Shell::closeAll() {
     InputState& input = records_.input;
     input.dataFile.reset();
     input.captureFile.reset();
+    input.captureLock.reset();
+    records_.navState.logLock.reset();
     ports_.closePorts();
 }
 

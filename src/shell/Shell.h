@@ -31,7 +31,8 @@ class Shell {
     [[noreturn]] void restartProgram();
     void titleScreen();
     [[noreturn]] void mainMenu();
-    [[noreturn]] void exitProgram();
+    // Ends the program with the status (0 but for Ctrl-C).
+    [[noreturn]] void exitProgram(int status = 0);
     // Closes every open file and serial port.
     void closeAll();
 

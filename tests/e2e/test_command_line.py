@@ -43,13 +43,17 @@ def answers_without_terminal(binary):
     for args, message in [(["--bogus"], "orvek: unrecognized option '--bogus'"),
                           (["-x"], "orvek: invalid option -- 'x'"),
                           (["stray"], "orvek: unexpected argument 'stray'"),
-                          (["--com1"], "orvek: option '--com1' requires an argument")]:
+                          (["--com1"], "orvek: option '--com1' requires an argument"),
+                          (["--export", "kml"], "orvek: invalid export format 'kml' (gpx or csv)"),
+                          (["--utc-offset", "4"],
+                           "orvek: option '--utc-offset' needs '--export'")]:
         r = run(binary, *args)
         check(r.returncode == 2, "%s: status %d" % (args, r.returncode))
         check(r.stdout == b"", "%s: %r on standard output" % (args, r.stdout))
         err = r.stderr.decode()
-        check(err.startswith(message + "\nUsage: orvek [OPTION]...\n"), "%s: %r" % (args, err))
-        check("--help" in err and "--com1=PORT" in err, "%s: no usage in %r" % (args, err))
+        # The error and a pointer to --help, not the whole usage.
+        check(err == message + "\nTry 'orvek --help' for more information.\n",
+              "%s: %r" % (args, err))
 
     # A help that cannot be written is a failure, not a success.
     with open("/dev/full", "wb") as full:

@@ -79,6 +79,28 @@ def main(binary):
             wait_until(lambda: not app.alternate_screen_on(), 5,
                        "the terminal to be restored after %s" % sig.name)
 
+    # Ctrl-C (SIGINT from the terminal) ends it in the same order, with the
+    # shell's status for an interrupted program: at the message's Enter and
+    # at a menu key.
+    for where in ("PRESS ENTER TO RETURN TO MENU", "5-EXIT ORVEK"):
+        with Session() as s:
+            cwd = os.path.join(s.dir, "empty")
+            os.mkdir(cwd)
+            app = s.start_orvek(binary, cwd=cwd, env={"ORVEK_SOUND": "off"})
+            app.wait_for_text(" PRESS ANY KEY TO START ")
+            app.send_keys("Enter")
+            app.wait_for_text("PRESS ENTER TO RETURN TO MENU")
+            if where != "PRESS ENTER TO RETURN TO MENU":
+                app.send_keys("Enter")
+                app.wait_for_text(where)
+            app.send_keys("C-c")
+            status = app.wait_exit()
+            check(status == 130, "exit status %d after Ctrl-C at %r" % (status, where))
+            wait_until(lambda: not app.alternate_screen_on(), 5,
+                       "the terminal to be restored after Ctrl-C")
+            check(not any("ORVEK" in row for row in app.screen()),
+                  "program screen left behind after Ctrl-C")
+
 
 if __name__ == "__main__":
     run_test(main)

@@ -162,8 +162,16 @@ TEST(CommandLine, HelpAndVersionGoToStandardOutputAndErrorsToStandardErrorWithSt
         {{"--com1=/dev/ttyUSB0"}, std::nullopt, "", ""},
         {{"--help"}, 0, "Usage: orvek [OPTION]...\n", ""},
         {{"--version"}, 0, "orvek 1.0.0\nCopyright (c) 2026 The ORVEK developers\nLicense MIT", ""},
-        {{"--bogus"}, 2, "", "orvek: unrecognized option '--bogus'\nUsage: orvek [OPTION]...\n"},
-        {{"a"}, 2, "", "orvek: unexpected argument 'a'\nUsage: orvek [OPTION]...\n"},
+        {{"--bogus"},
+         2,
+         "",
+         "orvek: unrecognized option '--bogus'\n"
+         "Try 'orvek --help' for more information.\n"},
+        {{"a"},
+         2,
+         "",
+         "orvek: unexpected argument 'a'\n"
+         "Try 'orvek --help' for more information.\n"},
     };
     for (const Answer& a : answers) {
         std::FILE* out = std::tmpfile();
@@ -184,6 +192,10 @@ TEST(CommandLine, HelpAndVersionGoToStandardOutputAndErrorsToStandardErrorWithSt
         EXPECT_EQ(errText.substr(0, a.errBegins.size()), a.errBegins);
         EXPECT_EQ(outText.empty(), a.outBegins.empty()) << outText;
         EXPECT_EQ(errText.empty(), a.errBegins.empty()) << errText;
+        // A usage error is those two lines and nothing more.
+        if (a.status == 2) {
+            EXPECT_EQ(errText, a.errBegins);
+        }
     }
 }
 
@@ -297,6 +309,70 @@ TEST(CommandLine, TheReceiverOptionWinsOverTheEnvironmentAndIsClassicOrModern) {
     EXPECT_EQ(std::string(first), "orvek: " + badVariable + "\n");
     std::fclose(out);
     std::fclose(err);
+}
+
+TEST(CommandLine, ABadPortSpeedIsAUsageErrorFromTheOptionsOrTheEnvironment) {
+    unsetenv("ORVEK_COM1");
+    unsetenv("ORVEK_COM2");
+    const std::string bad = "' (a speed in bit/s such as 4800, 9600, 38400 or 115200, or auto)";
+    const Case cases[] = {
+        {{"--com1", "/dev/ttyUSB0@38400"}, Request::run, "", "/dev/ttyUSB0@38400", {}},
+        {{"--com2=/dev/ttyUSB1@auto", "--ports"},
+         Request::reportPorts,
+         "",
+         {},
+         "/dev/ttyUSB1@auto"},
+        {{"--com1", "/dev/ttyUSB0@38401"},
+         Request::usageError,
+         "'--com1': '/dev/ttyUSB0@38401': bad speed '38401" + bad,
+         {},
+         {}},
+        {{"--ports", "--com2=/dev/x@fast"},
+         Request::usageError,
+         "'--com2': '/dev/x@fast': bad speed 'fast" + bad,
+         {},
+         {}},
+        {{"--com1=tcp://127.0.0.1:10110@4800"},
+         Request::usageError,
+         "'--com1': 'tcp://127.0.0.1:10110@4800': a network form takes no speed",
+         {},
+         {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments.empty() ? "" : c.arguments.front());
+        const CommandLine line = parse(c.arguments);
+        EXPECT_EQ(line.request, c.request);
+        EXPECT_EQ(line.error, c.error);
+        if (c.request != Request::usageError) {
+            EXPECT_EQ(line.com1Device, c.com1);
+            EXPECT_EQ(line.com2Device, c.com2);
+        }
+    }
+    setenv("ORVEK_COM1", "/dev/ttyUSB0@4801", 1);
+    EXPECT_EQ(parse({}).error, "ORVEK_COM1: '/dev/ttyUSB0@4801': bad speed '4801" + bad);
+    EXPECT_EQ(parse({"--ports"}).request, Request::usageError);
+    // The option wins over the variable, so the variable's mistake is no matter.
+    EXPECT_EQ(parse({"--com1=/dev/ttyS0"}).request, Request::run);
+    // An export opens no port.
+    EXPECT_EQ(parse({"--export=csv", "L"}).request, Request::exportPassage);
+    unsetenv("ORVEK_COM1");
+    setenv("ORVEK_COM2", "gpsd://localhost@9600", 1);
+    EXPECT_EQ(parse({}).error,
+              "ORVEK_COM2: 'gpsd://localhost@9600': a network form takes no speed");
+    unsetenv("ORVEK_COM2");
+}
+
+TEST(CommandLine, APortIsNamedByItsOptionOrAVariableNotByTheDefault) {
+    unsetenv("ORVEK_COM1");
+    unsetenv("ORVEK_COM2");
+    EXPECT_EQ(portsNamed(parse({"--ports"})), (std::array<bool, 2>{false, false}));
+    EXPECT_EQ(portsNamed(parse({"--ports", "--com1=gpsd://127.0.0.1:2948"})),
+              (std::array<bool, 2>{true, false}));
+    setenv("ORVEK_COM2", "/dev/ttyUSB1", 1);
+    EXPECT_EQ(portsNamed(parse({"--ports"})), (std::array<bool, 2>{false, true}));
+    setenv("ORVEK_COM2", "", 1);
+    EXPECT_EQ(portsNamed(parse({"--ports"})), (std::array<bool, 2>{false, false}));
+    unsetenv("ORVEK_COM2");
 }
 
 }  // namespace

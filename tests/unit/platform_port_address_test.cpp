@@ -94,6 +94,72 @@ TEST(PortAddress, BadFormsSayWhy) {
     }
 }
 
+TEST(PortAddress, ADevicePathMayNameItsSpeedAfterTheLastAt) {
+    using Kind = PortSpeed::Kind;
+    const GoodCase cases[] = {
+        {"/dev/ttyUSB0@38400",
+         {PortKind::device, "", "", "/dev/ttyUSB0", {Kind::fixed, 38400}},
+         "device /dev/ttyUSB0 at 38400 bit/s"},
+        {"/dev/ttyUSB0@4800",
+         {PortKind::device, "", "", "/dev/ttyUSB0", {Kind::fixed, 4800}},
+         "device /dev/ttyUSB0 at 4800 bit/s"},
+        {"/dev/ttyUSB0@115200",
+         {PortKind::device, "", "", "/dev/ttyUSB0", {Kind::fixed, 115200}},
+         "device /dev/ttyUSB0 at 115200 bit/s"},
+        {"/dev/ttyUSB0@auto",
+         {PortKind::device, "", "", "/dev/ttyUSB0", {Kind::hunt, 0}},
+         "device /dev/ttyUSB0, speed found by trying"},
+        // By-path names hold colons; only the last "@" starts the speed.
+        {"/dev/serial/by-path/pci-0000:00:14.0-usb-0:1:1.0-port0@9600",
+         {PortKind::device,
+          "",
+          "",
+          "/dev/serial/by-path/pci-0000:00:14.0-usb-0:1:1.0-port0",
+          {Kind::fixed, 9600}},
+         "device /dev/serial/by-path/pci-0000:00:14.0-usb-0:1:1.0-port0 at 9600 bit/s"},
+        {"/tmp/a@b@4800",
+         {PortKind::device, "", "", "/tmp/a@b", {Kind::fixed, 4800}},
+         "device /tmp/a@b at 4800 bit/s"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(portSpeedError(c.name), std::nullopt);
+        const auto parsed = parsePortAddress(c.name);
+        ASSERT_TRUE(std::holds_alternative<PortAddress>(parsed)) << std::get<std::string>(parsed);
+        EXPECT_EQ(std::get<PortAddress>(parsed), c.expected);
+        EXPECT_EQ(describePortAddress(std::get<PortAddress>(parsed)), c.described);
+    }
+    EXPECT_EQ(portSpeedError("/dev/ttyS0"), std::nullopt);
+    EXPECT_EQ(portSpeedError("tcp://127.0.0.1:10110"), std::nullopt);
+}
+
+TEST(PortAddress, ASpeedThatIsNoSpeedOrOnANetworkFormIsTold) {
+    const std::string bad = "' (a speed in bit/s such as 4800, 9600, 38400 or 115200, or auto)";
+    const std::pair<const char*, std::string> cases[] = {
+        {"/dev/ttyUSB0@9601", "'/dev/ttyUSB0@9601': bad speed '9601" + bad},
+        {"/dev/ttyUSB0@", "'/dev/ttyUSB0@': bad speed '" + bad},
+        {"/dev/ttyUSB0@Auto", "'/dev/ttyUSB0@Auto': bad speed 'Auto" + bad},
+        {"/dev/ttyUSB0@-4800", "'/dev/ttyUSB0@-4800': bad speed '-4800" + bad},
+        {"/dev/ttyUSB0@4800x", "'/dev/ttyUSB0@4800x': bad speed '4800x" + bad},
+        {"/dev/ttyUSB0@99999999999", "'/dev/ttyUSB0@99999999999': bad speed '99999999999" + bad},
+        {"tcp://127.0.0.1:10110@4800",
+         "'tcp://127.0.0.1:10110@4800': a network form takes no speed"},
+        {"gpsd://localhost/dev/ttyUSB0@auto",
+         "'gpsd://localhost/dev/ttyUSB0@auto': a network form takes no speed"},
+        {"udp://:10110@9600", "'udp://:10110@9600': a network form takes no speed"},
+    };
+    for (const auto& [name, why] : cases) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(portSpeedError(name), why);
+        const auto parsed = parsePortAddress(name);
+        ASSERT_TRUE(std::holds_alternative<std::string>(parsed));
+        EXPECT_EQ(std::get<std::string>(parsed), why);
+    }
+    const auto empty = parsePortAddress("@4800");
+    ASSERT_TRUE(std::holds_alternative<std::string>(empty));
+    EXPECT_EQ(std::get<std::string>(empty), "no device named");
+}
+
 }  // namespace
 }  // namespace orvek
 

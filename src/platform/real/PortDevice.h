@@ -3,6 +3,7 @@
 // form. The real serial ports ask it for bytes and hand it what to send.
 #include <poll.h>
 
+#include <optional>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -38,6 +39,9 @@ class PortDevice {
     // Serves what the wait saw on its descriptors (in the order of watch);
     // true when the device failed and closed itself.
     virtual bool serve(std::span<const pollfd> fds) = 0;
+    // With a speed hunt (PATH@auto): the speed it found, 0 while it hunts.
+    // Nothing for a device without one.
+    virtual std::optional<int> speedFound() const { return std::nullopt; }
 };
 
 }  // namespace orvek

@@ -50,6 +50,10 @@ bool RealPlatform::terminationRequested() {
     return parts_->terminalLost || parts_->signals.requested();
 }
 
+int RealPlatform::terminationStatus() {
+    return parts_->signals.status();
+}
+
 void RealPlatform::waitForActivity(std::optional<double> deadline) {
     Parts& p = *parts_;
     // What ncurses or the ports hold already is taken in first, so that the

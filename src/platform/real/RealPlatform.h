@@ -22,6 +22,7 @@ class RealPlatform : public Platform {
     Sound& sound() override;
     void waitForActivity(std::optional<double> deadline) override;
     bool terminationRequested() override;
+    int terminationStatus() override;
 
   private:
     struct Parts;

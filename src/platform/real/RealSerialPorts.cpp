@@ -22,7 +22,7 @@ RealSerialPorts::RealSerialPorts(const std::array<std::string, 2>& names) {
         }
         const auto& address = std::get<PortAddress>(parsed);
         devices_[i] = address.kind == PortKind::device
-                          ? std::make_unique<TermiosDevice>(address.device)
+                          ? std::make_unique<TermiosDevice>(address.device, address.speed)
                           : makeNetworkDevice(address);
     }
 }
@@ -36,6 +36,10 @@ void RealSerialPorts::openDevice(const PortSettings& settings, PortDirection dir
         e.device = portName(settings.port);
         throw;
     }
+}
+
+std::optional<int> RealSerialPorts::speedFound(int port) const {
+    return devices_[port - 1] ? devices_[port - 1]->speedFound() : std::nullopt;
 }
 
 void RealSerialPorts::reopenDevice(const PortSettings& settings, PortDirection direction) {

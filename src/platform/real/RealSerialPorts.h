@@ -25,6 +25,10 @@ class RealSerialPorts : public BufferedSerialPorts {
     // first (receiveAll), so that only new data wakes it.
     bool wait(std::span<pollfd> others, int timeoutMs);
 
+    // The speed the device's hunt found (0 while it hunts); nothing for a
+    // device without a hunt.
+    std::optional<int> speedFound(int port) const;
+
   protected:
     void openDevice(const PortSettings& settings, PortDirection direction) override;
     void reopenDevice(const PortSettings& settings, PortDirection direction) override;

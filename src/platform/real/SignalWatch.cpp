@@ -14,6 +14,7 @@ SignalWatch::SignalWatch() {
     sigemptyset(&set);
     sigaddset(&set, SIGTERM);
     sigaddset(&set, SIGHUP);
+    sigaddset(&set, SIGINT);
     sigprocmask(SIG_BLOCK, &set, &previous_);
     fd_ = signalfd(-1, &set, SFD_NONBLOCK | SFD_CLOEXEC);
     if (fd_ < 0) throw std::runtime_error("cannot watch for termination signals");
@@ -32,8 +33,11 @@ SignalWatch::~SignalWatch() {
 
 bool SignalWatch::requested() {
     signalfd_siginfo info;
-    while (!requested_ && ::read(fd_, &info, sizeof info) == ssize_t(sizeof info))
+    while (!requested_ && ::read(fd_, &info, sizeof info) == ssize_t(sizeof info)) {
         requested_ = true;
+        // Ctrl-C ends the program as the shell expects of an interrupted one.
+        if (info.ssi_signo == SIGINT) status_ = 128 + SIGINT;
+    }
     return requested_;
 }
 

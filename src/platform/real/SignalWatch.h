@@ -1,6 +1,6 @@
 #pragma once
-// SIGTERM and SIGHUP as a file descriptor: the program learns of them at its
-// check points and ends in order, and a wait wakes up for them.
+// SIGTERM, SIGHUP and SIGINT as a file descriptor: the program learns of them
+// at its check points and ends in order, and a wait wakes up for them.
 #include <signal.h>
 
 namespace orvek {
@@ -13,12 +13,15 @@ class SignalWatch {
     SignalWatch& operator=(const SignalWatch&) = delete;
 
     bool requested();
+    // The exit status the request asks for: 130 for SIGINT, else 0.
+    int status() const { return status_; }
     int descriptor() const { return fd_; }
 
   private:
     sigset_t previous_{};
     int fd_ = -1;
     bool requested_ = false;
+    int status_ = 0;
 };
 
 }  // namespace orvek

@@ -2,12 +2,15 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/file.h>
 #include <sys/ioctl.h>
+#include <sys/timerfd.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
+#include <iterator>
 #include <vector>
 
 namespace orvek {
@@ -20,6 +23,11 @@ constexpr int kWriteStallMs = 2000;
 // program; the rest is taken at the next call.
 constexpr std::size_t kReceiveChunk = 4096;
 constexpr int kReceiveChunksPerCall = 16;
+// What the hunt keeps of the bytes at one speed: a few sentences' worth.
+constexpr std::size_t kHuntHold = 1024;
+constexpr std::size_t kHuntedCount = std::size(kHuntedSpeeds);
+
+constexpr const char* kInUse = "in use by another program";
 
 speed_t speedOf(int bitsPerSecond) {
     switch (bitsPerSecond) {
@@ -108,10 +116,46 @@ bool configure(int fd, const PortSettings& s) {
     return tcsetattr(fd, TCSANOW, &t) == 0;
 }
 
+bool setSpeed(int fd, int bitsPerSecond) {
+    termios t{};
+    if (tcgetattr(fd, &t) != 0) return false;
+    cfsetispeed(&t, speedOf(bitsPerSecond));
+    cfsetospeed(&t, speedOf(bitsPerSecond));
+    return tcsetattr(fd, TCSANOW, &t) == 0;
+}
+
+int hexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    return -1;
+}
+
 }  // namespace
+
+bool holdsChecksummedSentence(std::string_view bytes) {
+    for (std::size_t start = bytes.find_first_of("$!"); start != std::string_view::npos;
+         start = bytes.find_first_of("$!", start + 1)) {
+        unsigned sum = 0;
+        std::size_t i = start + 1;
+        // Printable characters only: line noise at a wrong speed is not.
+        while (i < bytes.size() && bytes[i] != '*' && bytes[i] >= ' ' && bytes[i] <= '~' &&
+               bytes[i] != '$' && bytes[i] != '!')
+            sum ^= static_cast<unsigned char>(bytes[i++]);
+        if (i + 3 >= bytes.size() || bytes[i] != '*' || i - start < 6) continue;
+        const int high = hexDigit(bytes[i + 1]);
+        const int low = hexDigit(bytes[i + 2]);
+        const char end = bytes[i + 3];
+        if (high >= 0 && low >= 0 && (end == '\r' || end == '\n') &&
+            unsigned(high * 16 + low) == sum)
+            return true;
+    }
+    return false;
+}
 
 TermiosDevice::~TermiosDevice() {
     close();
+    if (timer_ >= 0) ::close(timer_);
 }
 
 void TermiosDevice::open(const PortSettings& settings, PortDirection direction) {
@@ -120,9 +164,29 @@ void TermiosDevice::open(const PortSettings& settings, PortDirection direction) 
         const int err = errno;
         std::string reason = path_ + ": " + std::strerror(err);
         if (err == EACCES) reason = "permission denied: add the user to the dialout group";
+        // Another program set TIOCEXCL on it.
+        if (err == EBUSY) reason = kInUse;
         throw IoError{code::deviceUnavailable, {}, reason};
     }
-    if (!isatty(fd) || !configure(fd, settings)) {
+    // The lock serial programs take (root passes TIOCEXCL, not this). It
+    // comes before the settings: a device another program holds is left
+    // as that program set it, its input unflushed.
+    if (flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
+        ::close(fd);
+        throw IoError{code::deviceUnavailable, {}, kInUse};
+    }
+    const bool hunt = speed_.kind == PortSpeed::Kind::hunt && direction == PortDirection::input;
+    if (hunt) {
+        // A speed found before is tried first: the program closes and opens
+        // the port between its screens.
+        huntIndex_ = 0;
+        for (std::size_t i = 0; i < kHuntedCount; ++i)
+            if (kHuntedSpeeds[i] == found_) huntIndex_ = i;
+    }
+    PortSettings effective = settings;
+    if (speed_.kind == PortSpeed::Kind::fixed) effective.bitsPerSecond = speed_.bitsPerSecond;
+    if (hunt) effective.bitsPerSecond = kHuntedSpeeds[huntIndex_];
+    if (!isatty(fd) || !configure(fd, effective)) {
         ::close(fd);
         throw IoError{code::deviceUnavailable, {}, path_ + " is not a serial device"};
     }
@@ -136,11 +200,76 @@ void TermiosDevice::open(const PortSettings& settings, PortDirection direction) 
     tcflush(fd, TCIFLUSH);
     fd_ = fd;
     direction_ = direction;
+    if (hunt) startHunt();
+}
+
+void TermiosDevice::reopen(const PortSettings& settings, PortDirection direction) {
+    found_ = 0;
+    open(settings, direction);
 }
 
 void TermiosDevice::close() {
     if (fd_ >= 0) ::close(fd_);
     fd_ = -1;
+    hunting_ = false;
+    held_.clear();
+    armHuntTimer(false);
+}
+
+std::optional<int> TermiosDevice::speedFound() const {
+    if (speed_.kind != PortSpeed::Kind::hunt) return std::nullopt;
+    return hunting_ ? 0 : found_;
+}
+
+void TermiosDevice::startHunt() {
+    hunting_ = true;
+    found_ = 0;
+    held_.clear();
+    heard_ = false;
+    silentSpeeds_ = 0;
+    if (timer_ < 0) timer_ = timerfd_create(CLOCK_MONOTONIC, TFD_NONBLOCK | TFD_CLOEXEC);
+    armHuntTimer(true);
+}
+
+void TermiosDevice::armHuntTimer(bool armed) {
+    timerArmed_ = armed && timer_ >= 0;
+    if (timer_ < 0) return;
+    itimerspec when{};
+    if (timerArmed_) when.it_value.tv_sec = kHuntSecondsPerSpeed;
+    timerfd_settime(timer_, 0, &when, nullptr);
+}
+
+void TermiosDevice::huntTimeUp() {
+    silentSpeeds_ = heard_ ? 0 : silentSpeeds_ + 1;
+    // A round without a byte: a receiver switched off. Trying on would wake
+    // the program every two seconds for nothing; the next byte goes on.
+    if (silentSpeeds_ >= int(kHuntedCount)) {
+        armHuntTimer(false);
+        return;
+    }
+    huntIndex_ = (huntIndex_ + 1) % kHuntedCount;
+    setSpeed(fd_, kHuntedSpeeds[huntIndex_]);
+    tcflush(fd_, TCIFLUSH);
+    held_.clear();
+    heard_ = false;
+    armHuntTimer(true);
+}
+
+bool TermiosDevice::hunted(std::string_view bytes) {
+    heard_ = true;
+    if (!timerArmed_) {
+        silentSpeeds_ = 0;
+        armHuntTimer(true);
+    }
+    held_.append(bytes);
+    if (holdsChecksummedSentence(held_)) {
+        hunting_ = false;
+        found_ = kHuntedSpeeds[huntIndex_];
+        armHuntTimer(false);
+        return true;
+    }
+    if (held_.size() > kHuntHold) held_.erase(0, held_.size() - kHuntHold);
+    return false;
 }
 
 PortDevice::Receipt TermiosDevice::receive(ReceiveBuffer& buffer) {
@@ -149,8 +278,16 @@ PortDevice::Receipt TermiosDevice::receive(ReceiveBuffer& buffer) {
     for (int i = 0; fd_ >= 0 && i < kReceiveChunksPerCall; ++i) {
         const ssize_t n = ::read(fd_, chunk, sizeof chunk);
         if (n > 0) {
-            buffer.append(std::string_view(chunk, std::size_t(n)));
-            receipt = Receipt::bytes;
+            const std::string_view bytes(chunk, std::size_t(n));
+            if (!hunting_) {
+                buffer.append(bytes);
+                receipt = Receipt::bytes;
+            } else if (hunted(bytes)) {
+                // What arrived at the speed found goes on as received.
+                buffer.append(held_);
+                held_.clear();
+                receipt = Receipt::bytes;
+            }
             continue;
         }
         if (n < 0 && errno == EINTR) continue;
@@ -184,15 +321,21 @@ void TermiosDevice::send(std::string_view bytes) {
 
 void TermiosDevice::watch(std::vector<pollfd>& fds) const {
     if (fd_ >= 0 && direction_ == PortDirection::input) fds.push_back({fd_, POLLIN, 0});
+    if (timerArmed_) fds.push_back({timer_, POLLIN, 0});
 }
 
 // A device that hung up would wake every wait: it fails instead.
 bool TermiosDevice::serve(std::span<const pollfd> fds) {
-    for (const pollfd& p : fds)
-        if (p.revents & (POLLHUP | POLLERR | POLLNVAL)) {
+    for (const pollfd& p : fds) {
+        if (p.fd == fd_ && (p.revents & (POLLHUP | POLLERR | POLLNVAL))) {
             close();
             return true;
         }
+        if (p.fd == timer_ && timerArmed_ && (p.revents & POLLIN)) {
+            std::uint64_t expirations = 0;
+            if (::read(timer_, &expirations, sizeof expirations) > 0 && hunting_) huntTimeUp();
+        }
+    }
     return false;
 }
 

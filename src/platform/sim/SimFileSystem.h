@@ -13,6 +13,9 @@ class SimFileSystem : public FileSystem {
     explicit SimFileSystem(std::filesystem::path base) : files_(std::move(base)) {}
 
     std::unique_ptr<File> open(const std::string& name, FileMode mode) override;
+    // Real locks on the real files: a test holds one with flock as another
+    // program would.
+    std::unique_ptr<FileLock> lock(const std::string& name) override { return files_.lock(name); }
     void rename(const std::string& from, const std::string& to) override;
     void remove(const std::string& name) override;
     DirectoryListing listDirectory() override;
