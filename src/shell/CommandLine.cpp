@@ -103,16 +103,11 @@ constexpr std::string_view kKeysFilesEnvironment =
     "  ORVEK_SOUND       alsa, bell or off (default: ALSA if it opens, else bell)\n"
     "  TERM, LANG        the terminal (80 x 25 at least) and a UTF-8 locale\n"
     "\n"
-    "Exit status: 0 when ORVEK ends normally (F10, menu choice 5, SIGTERM, SIGHUP),
-"
-    "130 when Ctrl-C (SIGINT) ended it in the same order, 1 when the terminal
-"
-    "cannot be used (with --export and --ais: the file cannot be read; with
-"
-    "--ports: COM1, or a COM2 named by --com2 or ORVEK_COM2, does not open),
-"
-    "2 for a wrong command line (a bad port speed too).
-"
+    "Exit status: 0 when ORVEK ends normally (F10, menu choice 5, SIGTERM, SIGHUP),\n"
+    "130 when Ctrl-C (SIGINT) ended it in the same order, 1 when the terminal\n"
+    "cannot be used (with --export and --ais: the file cannot be read; with\n"
+    "--ports: COM1, or a COM2 named by --com2 or ORVEK_COM2, does not open),\n"
+    "2 for a wrong command line (a bad port speed too).\n"
     "See orvek(1) for more.\n";
 
 constexpr std::size_t kHelpColumn = 20;
