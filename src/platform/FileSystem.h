@@ -50,6 +50,9 @@ class FileSystem {
     virtual DirectoryListing listDirectory() = 0;
     // The last `count` bytes of the file (all of a shorter one).
     virtual std::string lastBytes(const std::string& name, std::size_t count) = 0;
+    // Closes every file it opened that is still open, whoever holds it; the
+    // holders find them closed (a bad file number). Reports nothing.
+    virtual void closeAll() = 0;
 };
 
 }  // namespace orvek
