@@ -29,7 +29,7 @@ ReplayFile::FileLine ReplayFile::nextLine(int block) {
             errors_.guarded(block, [&] { atEnd = !input_.dataFile || input_.dataFile->atEnd(); });
         if (step == StepResult::leave) return FileLine::leave;
         if (atEnd) return skipped ? FileLine::emptyAtEnd : FileLine::atEnd;
-        step = errors_.guarded(block, [&] { line = input_.dataFile->readLine(); });
+        step = errors_.guarded(block, [&] { input_.dataFile->readLineInto(line); });
         if (step == StepResult::leave) return FileLine::leave;
         if (step == StepResult::skipped) {
             line.clear();

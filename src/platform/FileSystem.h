@@ -19,6 +19,10 @@ class File {
     // character; NULs are dropped; the last line needs no line end.
     // IoError 62 when the file is already at its end.
     virtual std::string readLine() = 0;
+    // The same into `line`, whose storage is reused, so that reading a long
+    // file line by line needs no allocation per line. `line` is left alone
+    // when the read fails.
+    virtual void readLineInto(std::string& line) { line = readLine(); }
     virtual void write(std::string_view text) = 0;
     // Writes the line followed by CR LF.
     void writeLine(std::string_view text);

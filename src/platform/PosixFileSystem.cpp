@@ -59,8 +59,14 @@ class PosixFile : public File {
     }
 
     std::string readLine() override {
+        std::string line;
+        readLineInto(line);
+        return line;
+    }
+
+    void readLineInto(std::string& line) override {
         if (atEnd()) throw IoError{code::inputPastEnd, name_};
-        return *reader_.next();
+        reader_.next(line);
     }
 
     void write(std::string_view text) override {

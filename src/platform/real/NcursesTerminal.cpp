@@ -24,6 +24,8 @@ namespace orvek {
 namespace {
 
 constexpr int kEscapeDelayMs = 25;
+// How long a key may wait for a poll that finds the queue empty.
+constexpr double kKeyCheckSeconds = 0.001;
 
 // The PC palette order (black, blue, green, cyan, red, magenta, brown, grey)
 // in curses colour numbers.
@@ -234,6 +236,7 @@ void NcursesTerminal::resized() {
 }
 
 bool NcursesTerminal::takeKeys() {
+    nextKeyCheck_ = steadySeconds() + kKeyCheckSeconds;
     wint_t ch;
     for (int got; (got = get_wch(&ch)) != ERR;) {
         if (got == KEY_CODE_YES) {
@@ -279,7 +282,7 @@ std::optional<double> NcursesTerminal::secondsUntilHeldKey() const {
 }
 
 std::optional<std::string> NcursesTerminal::readKey() {
-    takeKeys();
+    if (keys_.empty() && steadySeconds() >= nextKeyCheck_) takeKeys();
     if (keys_.empty()) return std::nullopt;
     std::string k = std::move(keys_.front());
     keys_.pop_front();

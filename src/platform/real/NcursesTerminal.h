@@ -27,6 +27,8 @@ class NcursesTerminal : public Terminal {
     // terminal's file descriptor only wakes for new input; true when a key
     // is waiting.
     bool takeKeys();
+    // The terminal has input: the next readKey() asks ncurses at once.
+    void inputWaiting() { nextKeyCheck_ = 0; }
     int inputDescriptor() const;
     // How long an Escape is held back waiting for its digit, if one is.
     std::optional<double> secondsUntilHeldKey() const;
@@ -45,6 +47,9 @@ class NcursesTerminal : public Terminal {
     void accept(const std::string& key);
     void passTranslatedKeys();
 
+    // readKey() asks ncurses (a system call) at most once a millisecond:
+    // replay polls the keys at every line, far more often than keys come.
+    double nextKeyCheck_ = 0;
     CellGrid wanted_;  // the last grid the program presented
     CellGrid shown_;   // what the terminal shows, while shownValid_
     bool shownValid_ = false;
