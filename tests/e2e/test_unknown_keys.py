@@ -26,6 +26,10 @@ SEQUENCES = {
 }
 
 
+# The right edge of a prompt window.
+FRAME = " \u2502\u2551|"
+
+
 def check(condition, message):
     if not condition:
         raise E2EError(message)
@@ -70,7 +74,7 @@ def main(binary):
         send_sequences(app)
         screen = settled(app)
         row = next(r for r in screen if "ENTER REPLAY FILE TYPE" in r)
-        check(row.rstrip(" \u2502\u2551|").endswith("<ENTER>"), "typed into the number input: %r" % row)
+        check(row.rstrip(FRAME).endswith("<ENTER>"), "typed into the number input: %r" % row)
         app.type_text("1")
         app.send_keys("Enter")
 
@@ -81,7 +85,7 @@ def main(binary):
         send_sequences(app)
         screen = settled(app)
         row = next(r for r in screen if "ENTER INPUT FILE NAME" in r)
-        check(row.rstrip(" \u2502\u2551|").endswith("ENTER INPUT FILE NAME & EXT : ORVEK.CAP"),
+        check(row.rstrip(FRAME).endswith("ENTER INPUT FILE NAME & EXT : ORVEK.CAP"),
               "typed into the line input: %r" % row)
         app.send_keys("Enter")
         app.wait_for_text("REPLAY ENDED")
