@@ -265,7 +265,9 @@ bool NcursesTerminal::dropUnknownSequence() {
     EscapeSequence sequence;
     for (bool first = true;; first = false) {
         const Input in = nextInput(kEscapeDelayMs);
-        if (in.got == ERR) return !first;  // cut short: dropped all the same
+        // Nothing more: an Escape alone, or a sequence cut short, which is
+        // dropped all the same.
+        if (in.got == ERR) return !first;
         const auto step =
             in.got == KEY_CODE_YES ? EscapeSequence::Step::notSequence : sequence.take(in.ch);
         switch (step) {
