@@ -3,7 +3,9 @@
 // read, decoded, its waypoint looked up when it changes, its time to go
 // computed and the NAV screen model updated. The decoder alone over the same
 // lines gives its share of the time. Heap allocations are counted as well:
-// writing the NAV screen's values should need none.
+// reading a line and writing the NAV screen's values should need none; what
+// the replay allocates is its look-ups in the waypoint file, one whenever
+// the destination waypoint changes.
 //
 //     bench_replay [lines]
 #include <chrono>
@@ -123,11 +125,18 @@ int main(int argc, char** argv) {
 
     // The decoder alone over the same lines.
     NavData& nav = parts.records.nav;
+    std::size_t waypointChanges = 0;
+    std::string lastWaypoint = nav.waypointId;
+    lastWaypoint.reserve(64);
     const std::size_t decodeAllocationsBefore = allocations;
     const Stopwatch::time_point decodeStart = Stopwatch::now();
     for (const std::string& line : lines) {
         nav.currentSentence = line;
         parts.decoder.decodeSentence();
+        if (nav.waypointId != lastWaypoint) {
+            ++waypointChanges;
+            lastWaypoint = nav.waypointId;
+        }
     }
     const double decodeSeconds = secondsSince(decodeStart);
     const std::size_t decodeAllocations = allocations - decodeAllocationsBefore;
@@ -151,6 +160,9 @@ int main(int argc, char** argv) {
     std::printf("allocations per line    replay %.2f  decoding %.2f  NAV values %.2f\n",
                 double(replayAllocations) / n, double(decodeAllocations) / n,
                 double(showAllocations) / n);
+    std::printf("waypoint changes        %zu  (replay allocations per change %.1f)\n",
+                waypointChanges,
+                waypointChanges ? double(replayAllocations) / double(waypointChanges) : 0.0);
     std::printf("screen presentations    %d\n", platform.presentCount());
     return 0;
 }

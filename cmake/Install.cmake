@@ -24,13 +24,17 @@ if(ORVEK_GZIP)
   set(ORVEK_CHANGELOG ${CMAKE_BINARY_DIR}/compressed/changelog.gz)
 endif()
 install(FILES ${ORVEK_MAN_PAGE} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
-install(FILES README.md doc/FORMATS.md packaging/copyright ${ORVEK_CHANGELOG}
+# The installed README speaks of the installed program, not of the source tree.
+install(FILES packaging/README.md doc/FORMATS.md packaging/copyright ${ORVEK_CHANGELOG}
   DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
-# Sample passages with their waypoint file, and settings that replay them.
-install(FILES data/gps-passage.cap data/gps-passage.log data/loran-passage.cap
-  demo/WAYPOINT.CFG demo/ORVEK.CFG
-  DESTINATION ${CMAKE_INSTALL_DATADIR}/orvek)
+# The demo: sample passages with their waypoint file and settings that
+# replay them, in a directory of their own, so that copying the samples
+# never brings the replaying ORVEK.CFG into a working directory by chance.
+install(FILES demo/ORVEK.CAP demo/LORAN.CAP demo/PASSAGE.LOG demo/WAYPOINT.CFG demo/ORVEK.CFG
+  DESTINATION ${CMAKE_INSTALL_DATADIR}/orvek/demo)
+install(FILES packaging/demo-README.md DESTINATION ${CMAKE_INSTALL_DATADIR}/orvek/demo
+  RENAME README.md)
 
 set(ORVEK_MAINTAINER "The ORVEK developers <orvek@example.org>"
   CACHE STRING "Maintainer field of the Debian package")

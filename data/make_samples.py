@@ -312,8 +312,9 @@ def waypoint_file():
 
 def waypoint_file_after(fixes):
     """The waypoint file as the logged passage left it: NAV mode added each
-    waypoint it did not find, with the date, time and position of the pass
-    where it became the destination (the log says "WAYPOINT NOT FOUND, ADDED")."""
+    waypoint it did not find, with the date, time and position of the fix
+    whose RMB made it the destination (the log says "WAYPOINT NOT FOUND,
+    ADDED")."""
     text = waypoint_file()
     known = {w[0] for w in ROUTE if w[3] is not None}
     for f in fixes:
@@ -323,7 +324,8 @@ def waypoint_file_after(fixes):
         known.add(wp)
         c = common_fields(f)
         text += "%s06-15-2026 %s LAT=%s%s LON=%s%s%s" % (
-            wp.ljust(8), clock_text(f["t"] + 1), c["lat"], c["ns"], c["lon"], c["ew"], CRLF)
+            wp.ljust(8), clock_text(f["t"] + RMB_READ), c["lat"], c["ns"], c["lon"], c["ew"],
+            CRLF)
     return text
 
 
@@ -366,29 +368,51 @@ class LogWriter:
         self.text += CRLF
 
 
+def between(f, following, t):
+    """The fix f as it stands at time t before the following fix: the boat
+    has gone on at f's course and speed (as the passage moves it), its
+    distance, bearing and VMG to the waypoint with it. A receiver reports
+    every second or two; the capture keeps one fix in 45 seconds, and the
+    log's periodic records fall between them."""
+    share = (t - f["t"]) / (following["t"] - f["t"])
+    pos = tuple(a + share * (b - a) for a, b in zip(f["pos"], following["pos"]))
+    dist, brg = nm_between(pos, f["dest"])
+    return dict(f, pos=pos, dist=dist, brg=brg,
+                vmg=f["speed"] * math.cos(math.radians(f["course"] - brg)))
+
+
+# When the PC reads a fix's sentences, seconds after the fix: the RMC with
+# the validity in the second after it, the RMB with the waypoint in the one
+# after that (the receiver's cycle straddles the turn of the second).
+RMC_READ = 1
+RMB_READ = 2
+
+
 def gps_log(fixes):
-    """The log of the GPS passage with a 10-minute interval."""
+    """The log of the GPS passage with a 10-minute interval. Each record
+    holds the boat's position at the record's time, so that the track it
+    makes keeps the boat's speed."""
     log = LogWriter()
     descriptions = {w[0]: w[3] for w in ROUTE}
     waypoint_text = ""
     valid = None
     wp = None
     next_periodic = fixes[0]["t"] + 600
-    for f in fixes:
-        clock = f["t"] + 1
-        while clock >= next_periodic:
-            log.record(f, next_periodic, waypoint_text, None)
+    for prev, f in zip([None] + fixes, fixes):
+        # The log timer fires before this fix's sentences are read.
+        while prev is not None and next_periodic < f["t"] + RMC_READ:
+            log.record(between(prev, f, next_periodic), next_periodic, waypoint_text, None)
             next_periodic += 600
         if f["n"] == F5_FIX:
-            log.record(f, clock, waypoint_text, F5_MESSAGE)
+            log.record(f, f["t"] + RMC_READ, waypoint_text, F5_MESSAGE)
         if f["valid"] != valid:
             valid = f["valid"]
-            log.record(f, clock, waypoint_text, " STATUS CHANGE ")
+            log.record(f, f["t"] + RMC_READ, waypoint_text, " STATUS CHANGE ")
         if f["wp"][0] != wp:
             wp = f["wp"][0]
             d = descriptions[wp]
             waypoint_text = d if d is not None else "WAYPOINT NOT FOUND, ADDED"
-            log.record(f, clock, waypoint_text, " WAYPOINT CHANGE ")
+            log.record(f, f["t"] + RMB_READ, waypoint_text, " WAYPOINT CHANGE ")
     return log.text
 
 

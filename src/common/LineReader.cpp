@@ -32,6 +32,11 @@ bool LineReader::hasLine() const {
 
 std::optional<std::string> LineReader::next() {
     std::string line;
+    if (!next(line)) return std::nullopt;
+    return line;
+}
+
+bool LineReader::next(std::string& line) {
     if (cr_ != std::string::npos) {
         line.assign(buffer_, pos_, cr_ - pos_);
         pos_ = cr_ + 1;
@@ -42,9 +47,9 @@ std::optional<std::string> LineReader::next() {
         line.assign(buffer_, pos_);
         pos_ = buffer_.size();
     } else {
-        return std::nullopt;
+        return false;
     }
-    return line;
+    return true;
 }
 
 // The line feed right after a carriage return belongs to the line end; it

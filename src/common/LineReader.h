@@ -16,6 +16,9 @@ class LineReader {
     void finish();
     // A complete line, if there is one.
     std::optional<std::string> next();
+    // The same into `line`, whose storage is reused; false (and `line` left
+    // alone) when there is none.
+    bool next(std::string& line);
     // Whether a line is ready or the final unterminated line is pending.
     bool hasLine() const;
 

@@ -179,8 +179,8 @@ Dump::PortStep Dump::portLine() {
     return PortStep::end;
 }
 
-// At the end of the file nothing is shown, so that a file ending in empty
-// lines does not show its last sentence twice; a failed read ends it too.
+// A file that ends on empty lines shows the last of them, after its delay;
+// a failed read ends the replay.
 bool Dump::replayLoop() {
     for (;;) {
         switch (replay_.nextLine(kBlockFileRead)) {
@@ -191,6 +191,7 @@ bool Dump::replayLoop() {
                 screen_.resetViewport();
                 return true;
             case ReplayFile::FileLine::line:
+            case ReplayFile::FileLine::emptyAtEnd:
                 break;
         }
         replay_.replayDelay();

@@ -23,13 +23,13 @@ bool ReplayFile::dataFileAtEnd(int block) {
 
 ReplayFile::FileLine ReplayFile::nextLine(int block) {
     std::string& line = nav_.currentSentence;
-    for (;;) {
+    for (bool skipped = false;; skipped = true) {
         bool atEnd = true;
         StepResult step =
             errors_.guarded(block, [&] { atEnd = !input_.dataFile || input_.dataFile->atEnd(); });
         if (step == StepResult::leave) return FileLine::leave;
-        if (atEnd) return FileLine::atEnd;
-        step = errors_.guarded(block, [&] { line = input_.dataFile->readLine(); });
+        if (atEnd) return skipped ? FileLine::emptyAtEnd : FileLine::atEnd;
+        step = errors_.guarded(block, [&] { input_.dataFile->readLineInto(line); });
         if (step == StepResult::leave) return FileLine::leave;
         if (step == StepResult::skipped) {
             line.clear();
@@ -40,9 +40,13 @@ ReplayFile::FileLine ReplayFile::nextLine(int block) {
 }
 
 bool ReplayFile::readFileSentence() {
-    for (;;) {
+    for (bool rejected = false;; rejected = true) {
         const FileLine read = nextLine(kBlockFileRead);
-        if (read == FileLine::atEnd || read == FileLine::leave) return false;
+        if (read == FileLine::leave) return false;
+        // A file that ends on skipped lines delivers the last of them; one
+        // with no line left (an empty file) delivers nothing.
+        if (read == FileLine::atEnd) return rejected;
+        if (read == FileLine::emptyAtEnd) return true;
         if (input_.simulating == 1) return read == FileLine::line;
         // A failed read delivers an empty line, paced like any other, rather
         // than the previous line once more.

@@ -23,17 +23,20 @@ class ReplayFile {
     // Whether dataFile is used up; a failing test counts as the end.
     bool dataFileAtEnd(int block);
 
-    enum class FileLine { line, atEnd, failed, leave };
+    enum class FileLine { line, emptyAtEnd, atEnd, failed, leave };
     // The line step: the next non-empty line of dataFile into
-    // currentSentence (empty lines read on the way are left there too).
-    // `failed` when the handler skipped a failed read; `leave` when it asked
-    // the unit to end.
+    // currentSentence. `emptyAtEnd` when the file ended on the empty lines
+    // read on the way, the last of them left in currentSentence; `atEnd`
+    // when no line was left to read; `failed` when the handler skipped a
+    // failed read; `leave` when it asked the unit to end.
     FileLine nextLine(int block);
 
     // The next line for NAV replay or the simulator: capture replay skips
     // lines that are no sentences; the replay delay follows, except while
-    // simulating. At the end of the file the last line read stays in
-    // currentSentence. True when a line was delivered.
+    // simulating. When the file ends on skipped lines the last of them (an
+    // empty text or a rejected line) stays in currentSentence and is
+    // delivered without the delay. True when a line was delivered: false
+    // when there was none left to read, or the read failed.
     bool readFileSentence();
     void replayDelay();
 

@@ -43,9 +43,10 @@ int WaypointFile::search(ErrorHandling::WaypointHandOver& handOver) {
     std::string& text = navState_.waypointText;
     return handOver.guarded([&] {
         std::unique_ptr<File> file = files_.open(config_.waypointFileName, FileMode::read);
+        std::string line;
         for (;;) {
             if (file->atEnd()) throw IoError{code::inputPastEnd, config_.waypointFileName};
-            const std::string line = file->readLine();
+            file->readLineInto(line);
             text = line.size() > kDescriptionStart
                        ? line.substr(kDescriptionStart, kDescriptionWidth)
                        : std::string();

@@ -19,6 +19,10 @@ class File {
     // character; NULs are dropped; the last line needs no line end.
     // IoError 62 when the file is already at its end.
     virtual std::string readLine() = 0;
+    // The same into `line`, whose storage is reused, so that reading a long
+    // file line by line needs no allocation per line. `line` is left alone
+    // when the read fails.
+    virtual void readLineInto(std::string& line) { line = readLine(); }
     virtual void write(std::string_view text) = 0;
     // Writes the line followed by CR LF.
     void writeLine(std::string_view text);
@@ -64,6 +68,9 @@ class FileSystem {
     virtual DirectoryListing listDirectory() = 0;
     // The last `count` bytes of the file (all of a shorter one).
     virtual std::string lastBytes(const std::string& name, std::size_t count) = 0;
+    // Closes every file it opened that is still open, whoever holds it; the
+    // holders find them closed (a bad file number). Reports nothing.
+    virtual void closeAll() = 0;
 };
 
 }  // namespace orvek

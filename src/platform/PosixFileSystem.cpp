@@ -38,20 +38,36 @@ void syncDirectoryOf(const std::string& path) {
 
 class PosixFile : public File {
   public:
-    PosixFile(int fd, std::string name, std::string path, bool created)
-        : fd_(fd), name_(std::move(name)), path_(std::move(path)), created_(created) {}
+    PosixFile(int fd, std::string name, std::string path, bool created,
+              const std::shared_ptr<PosixFileSystem::OpenFiles>& openFiles)
+        : fd_(fd),
+          name_(std::move(name)),
+          path_(std::move(path)),
+          created_(created),
+          openFiles_(openFiles) {
+        openFiles->insert(this);
+    }
     ~PosixFile() override {
         if (fd_ >= 0) ::close(fd_);
+        if (const auto files = openFiles_.lock()) files->erase(this);
     }
 
+    // A closed file has no lines left to give, even ones already read ahead.
     bool atEnd() override {
+        if (fd_ < 0) throw IoError{code::badFileNameOrNumber, name_};
         while (!reader_.hasLine() && !eof_) fill();
         return !reader_.hasLine();
     }
 
     std::string readLine() override {
+        std::string line;
+        readLineInto(line);
+        return line;
+    }
+
+    void readLineInto(std::string& line) override {
         if (atEnd()) throw IoError{code::inputPastEnd, name_};
-        return *reader_.next();
+        reader_.next(line);
     }
 
     void write(std::string_view text) override {
@@ -114,6 +130,7 @@ class PosixFile : public File {
     std::string name_;
     std::string path_;
     bool created_;  // the open made the file: its name still has to reach the disk
+    std::weak_ptr<PosixFileSystem::OpenFiles> openFiles_;
     LineReader reader_;
     std::string chunk_;
     bool eof_ = false;
@@ -182,7 +199,7 @@ std::unique_ptr<File> PosixFileSystem::open(const std::string& name, FileMode mo
         ::close(fd);
         fail(err, name, path);
     }
-    return std::make_unique<PosixFile>(fd, name, path, created);
+    return std::make_unique<PosixFile>(fd, name, path, created, open_);
 }
 
 void PosixFileSystem::rename(const std::string& from, const std::string& to) {
@@ -242,6 +259,15 @@ std::string PosixFileSystem::lastBytes(const std::string& name, std::size_t coun
     ::close(fd);
     if (err != 0) fail(err, name, path);
     return bytes;
+}
+
+void PosixFileSystem::closeAll() {
+    for (File* file : *open_) {
+        try {
+            file->close();
+        } catch (const IoError&) {
+        }
+    }
 }
 
 std::string PosixFileSystem::pathOf(const std::string& name) const {

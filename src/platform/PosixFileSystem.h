@@ -2,6 +2,8 @@
 // Files of a directory of the machine's file system, with every failure
 // turned into the program's error codes.
 #include <filesystem>
+#include <memory>
+#include <set>
 
 #include "platform/FileSystem.h"
 
@@ -19,11 +21,17 @@ class PosixFileSystem : public FileSystem {
     void remove(const std::string& name) override;
     DirectoryListing listDirectory() override;
     std::string lastBytes(const std::string& name, std::size_t count) override;
+    void closeAll() override;
+
+    // The files open at the moment; each one leaves when it is destroyed.
+    // Shared so that a file may outlive the file system that opened it.
+    using OpenFiles = std::set<File*>;
 
   private:
     std::string pathOf(const std::string& name) const;
 
     std::filesystem::path base_;
+    std::shared_ptr<OpenFiles> open_ = std::make_shared<OpenFiles>();
 };
 
 }  // namespace orvek

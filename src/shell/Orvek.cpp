@@ -37,8 +37,8 @@ Orvek::Parts::Parts(Platform& p)
                 prompts, p.sound(), p.serial(), errors, ports, dialogs, replay),
       options(records.config, records.texts, records.settingsTexts, screen, keyboard, prompts,
               tones, p.files(), errors, configFile),
-      shell(records, p.failedDevice(), screen, keyboard, tones, pump, errors, ports, configFile,
-            navigator, dump, simulator, options) {}
+      shell(records, p.failedDevice(), screen, keyboard, tones, pump, errors, ports, p.files(),
+            configFile, navigator, dump, simulator, options) {}
 
 Orvek::Orvek(Platform& platform, Receiver receiver) : parts_(std::make_unique<Parts>(platform)) {
     Parts& p = *parts_;

@@ -15,8 +15,8 @@ const std::string kRevision = "C8.2";
 
 Shell::Shell(Records& records, FailedDevice& failedDevice, Screen& screen, Keyboard& keyboard,
              Tones& tones, EventPump& pump, ErrorHandling& errors, PortReader& ports,
-             ConfigurationFile& configFile, Navigator& navigator, Dump& dump, Simulator& simulator,
-             OptionsMenu& options)
+             FileSystem& files, ConfigurationFile& configFile, Navigator& navigator, Dump& dump,
+             Simulator& simulator, OptionsMenu& options)
     : records_(records),
       failedDevice_(failedDevice),
       screen_(screen),
@@ -25,6 +25,7 @@ Shell::Shell(Records& records, FailedDevice& failedDevice, Screen& screen, Keybo
       pump_(pump),
       errors_(errors),
       ports_(ports),
+      files_(files),
       configFile_(configFile),
       navigator_(navigator),
       dump_(dump),
@@ -225,6 +226,8 @@ void Shell::closeAll() {
     input.captureLock.reset();
     records_.navState.logLock.reset();
     ports_.closePorts();
+    // ORVEK.CFG while it is being read or saved.
+    files_.closeAll();
 }
 
 }  // namespace orvek

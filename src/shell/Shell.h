@@ -7,6 +7,7 @@
 #include "nav/Navigator.h"
 #include "options/ConfigurationFile.h"
 #include "options/OptionsMenu.h"
+#include "platform/FileSystem.h"
 #include "records/Records.h"
 #include "runtime/EventPump.h"
 #include "runtime/Tones.h"
@@ -22,8 +23,8 @@ class Shell {
     // clears every one of them.
     Shell(Records& records, FailedDevice& failedDevice, Screen& screen, Keyboard& keyboard,
           Tones& tones, EventPump& pump, ErrorHandling& errors, PortReader& ports,
-          ConfigurationFile& configFile, Navigator& navigator, Dump& dump, Simulator& simulator,
-          OptionsMenu& options);
+          FileSystem& files, ConfigurationFile& configFile, Navigator& navigator, Dump& dump,
+          Simulator& simulator, OptionsMenu& options);
 
     // The top loop; returns the exit status.
     int run();
@@ -33,7 +34,8 @@ class Shell {
     [[noreturn]] void mainMenu();
     // Ends the program with the status (0 but for Ctrl-C).
     [[noreturn]] void exitProgram(int status = 0);
-    // Closes every open file and serial port.
+    // Closes every open file and serial port, also a file a step of a
+    // function still holds.
     void closeAll();
 
   private:
@@ -55,6 +57,7 @@ class Shell {
     EventPump& pump_;
     ErrorHandling& errors_;
     PortReader& ports_;
+    FileSystem& files_;
     ConfigurationFile& configFile_;
     Navigator& navigator_;
     Dump& dump_;

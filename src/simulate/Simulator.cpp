@@ -111,8 +111,8 @@ bool Simulator::sendPass() {
 // Reads, corrects, shows and sends one line, then waits; false on the space
 // bar.
 bool Simulator::sendLine() {
-    // Nothing is sent when the file ends in empty lines, so its last line
-    // does not go out twice.
+    // A file that ends on empty lines sends the last of them as a bare line
+    // end; an empty file sends nothing.
     if (replay_.readFileSentence()) send();
     // Also after nothing was sent: an empty file must not run its passes
     // unpaced and deaf to the space bar.

@@ -18,11 +18,12 @@ CONTENTS = {
     "./usr/share/doc/orvek/FORMATS.md",
     "./usr/share/doc/orvek/copyright",
     "./usr/share/doc/orvek/changelog.gz",
-    "./usr/share/orvek/ORVEK.CFG",
-    "./usr/share/orvek/WAYPOINT.CFG",
-    "./usr/share/orvek/gps-passage.cap",
-    "./usr/share/orvek/gps-passage.log",
-    "./usr/share/orvek/loran-passage.cap",
+    "./usr/share/orvek/demo/README.md",
+    "./usr/share/orvek/demo/ORVEK.CFG",
+    "./usr/share/orvek/demo/WAYPOINT.CFG",
+    "./usr/share/orvek/demo/ORVEK.CAP",
+    "./usr/share/orvek/demo/LORAN.CAP",
+    "./usr/share/orvek/demo/PASSAGE.LOG",
 }
 
 

@@ -1,7 +1,9 @@
 // ORVEK.CFG as the operator meets it: read at every start, saved from the
 // options screen.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -39,6 +41,66 @@ TEST(ConfigStartUp, ColourBeyondSixteenBitsFailsOnEveryStart) {
         EXPECT_EQ(w.countTones(0), starts) << "one beep per error screen";
         EXPECT_EQ(w.countTones(1000), starts) << "the title before each";
         EXPECT_FALSE(w.parts().errors.configFileBusy());
+    }
+}
+
+// How many of the process's descriptors are open on the file.
+int descriptorsOn(const std::filesystem::path& file) {
+    const std::filesystem::path wanted = std::filesystem::canonical(file);
+    int n = 0;
+    for (const auto& fd : std::filesystem::directory_iterator("/proc/self/fd")) {
+        std::error_code error;
+        const std::filesystem::path target = std::filesystem::read_symlink(fd.path(), error);
+        n += !error && target == wanted;
+    }
+    return n;
+}
+
+// The general error screen closes every file before it shows its lines:
+// ORVEK.CFG is closed while the screen waits for Enter, on the start-up
+// load, on the load after the restart and on option 14.
+TEST(ConfigStartUp, GeneralErrorScreenWaitsWithTheConfigurationFileClosed) {
+    const std::string bad =
+        "0,1,1,\"COM1:4800,n,8,1,cs,ds,,cd,rs,RB9600\",30,0,0,\"OFF\",0,\"WAYPOINT.CFG\",1,0,1,"
+        "\"\",40000,3,7\r\n";
+    struct Case {
+        const char* what;
+        bool badAtStart;
+        int screens;  // general error screens looked at
+        const char* module;
+    };
+    for (const Case& c : {Case{"start-up load", true, 2, "ERROR MODULE #=  755 "},
+                          Case{"option 14", false, 1, "ERROR MODULE #=  7140 "}}) {
+        SCOPED_TRACE(c.what);
+        test::World w;
+        const std::filesystem::path config = w.platform.directory() / "ORVEK.CFG";
+        w.platform.writeFile("ORVEK.CFG", c.badAtStart ? bad : kDefaultLine);
+        int looked = 0;
+        std::function<void()> look = [&] {
+            EXPECT_EQ(at(w, 16, 10, 37), "UNKNOWN ERROR  PRESS ENTER TO RESTART");
+            EXPECT_EQ(at(w, 12, 10, int(std::string(c.module).size())), c.module);
+            EXPECT_EQ(descriptorsOn(config), 0) << "screen " << looked + 1;
+            // After Enter the restart loads the file again.
+            if (++looked < c.screens) {
+                typeAll(w, {key::enter, "x"});
+                w.platform.atScriptEnd(look);
+            }
+        };
+        typeAll(w, {"x"});
+        if (c.badAtStart) {
+            w.platform.atScriptEnd(look);
+        } else {
+            typeAll(w, {"1"});
+            w.platform.atScriptEnd([&] {
+                // The options screen waits for its choice; the file goes bad.
+                EXPECT_EQ(descriptorsOn(config), 0);
+                w.platform.writeFile("ORVEK.CFG", bad);
+                w.platform.typeText("14\r");
+                w.platform.atScriptEnd(look);
+            });
+        }
+        ASSERT_FALSE(w.run());
+        EXPECT_EQ(looked, c.screens);
     }
 }
 

@@ -69,6 +69,19 @@ TEST_F(DumpReplayTest, EmptyLinesAreSkippedAndTheLastLineShownOnce) {
     EXPECT_EQ(w.row(4), std::string(80, ' '));
 }
 
+// The replay shows the empty line the file ended on, after its own delay.
+TEST_F(DumpReplayTest, FileEndingInEmptyLinesWaitsForTheLastOfThem) {
+    w.config().replaySpeed = 1;
+    w.platform.writeFile("XTE.CAP", "$GPXTE,A,A,0.10,R,N\r\n\r\n\r\n");
+    w.platform.typeText("XTE.CAP\r");
+
+    EXPECT_EQ(runDump(), "script exhausted");
+    EXPECT_EQ(w.row(2).substr(0, 20), "$GPXTE,A,A,0.10,R,N ");
+    EXPECT_EQ(w.row(3), std::string(80, ' '));
+    EXPECT_NE(w.row(24).find("REPLAY ENDED"), std::string::npos);
+    EXPECT_NEAR(replayDuration(), 2, 0.06);
+}
+
 TEST_F(DumpReplayTest, EnterAfterTheEndedMessageReturns) {
     w.platform.typeText("REPLAY.CAP\r");
     w.platform.typeKey(key::enter, w.platform.now() + 30);

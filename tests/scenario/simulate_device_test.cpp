@@ -155,10 +155,31 @@ TEST_F(SimulateTest, LongFileNameIsNotShown) {
     EXPECT_EQ(w.platform.serialOutput(1), onePass());
 }
 
-TEST_F(SimulateTest, FileEndingInEmptyLinesSendsItsLastLineOnce) {
-    w.platform.writeFile("SIM.TXT", kLines[0].inFile + "\r\n\r\n\r\n");
+// Each pass ends with the empty line it ended on: a bare line end, one
+// replay delay after the sentence.
+TEST_F(SimulateTest, FileEndingInEmptyLinesSendsTheEmptyLineLast) {
+    w.config().replaySpeed = 1;
+    w.platform.writeFile("SIM.TXT", "$GPXTE,A,A,0.10,R,N\r\n\r\n\r\n");
     EXPECT_EQ(simulate("2"), "main menu");
-    EXPECT_EQ(w.platform.serialOutput(1), repeated("\r\n" + kLines[0].sent, 2));
+    EXPECT_EQ(w.platform.serialOutput(1),
+              "\r\n$GPXTE,A,A,0.10,R,N*71\r\n\r\n$GPXTE,A,A,0.10,R,N*71\r\n");
+    // Two lines a pass at one second each: the second pass's tone two
+    // seconds after the first's.
+    std::vector<double> passStarts;
+    const auto& tones = w.platform.tones();
+    for (std::size_t i = 0; i < tones.size(); ++i)
+        if (tones[i].hertz == 1500 && (i == 0 || tones[i - 1].hertz != 1000))
+            passStarts.push_back(tones[i].at);
+    ASSERT_EQ(passStarts.size(), 2u);
+    EXPECT_NEAR(passStarts[1] - passStarts[0], 2, 0.2);
+    EXPECT_FALSE(w.screenHas("*00"));
+    EXPECT_FALSE(w.screenHas("*07"));
+}
+
+TEST_F(SimulateTest, FileOfEmptyLinesSendsALineEndAPass) {
+    w.platform.writeFile("SIM.TXT", "\r\n\r\n");
+    EXPECT_EQ(simulate("3"), "main menu");
+    EXPECT_EQ(w.platform.serialOutput(1), "\r\n\r\n\r\n");
 }
 
 TEST_F(SimulateTest, PassesThatSendNothingArePacedAndHearTheSpaceBar) {
@@ -176,7 +197,13 @@ TEST_F(SimulateTest, PassesThatSendNothingArePacedAndHearTheSpaceBar) {
         world.platform.typeKey(key::enter, start + 100);
 
         EXPECT_EQ(world.runStep([&] { world.parts().simulator.simulateDevice(); }), "main menu");
-        EXPECT_EQ(world.platform.serialOutput(1), "");
+        // An empty file reads no line and sends nothing; one of empty lines
+        // sends the last of them, a bare line end, every pass.
+        const std::string out = world.platform.serialOutput(1);
+        EXPECT_EQ(out.find_first_not_of("\r\n"), std::string::npos);
+        if (text.empty()) {
+            EXPECT_EQ(out, "");
+        }
         int passes = 0;
         for (const auto& t : world.platform.tones()) passes += t.hertz == 1500 && t.at > start + 1;
         EXPECT_LT(passes, 20);

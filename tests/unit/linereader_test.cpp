@@ -72,5 +72,26 @@ TEST(LineReader, ALineIsReadyAtItsCarriageReturnAndTheLastOneAtTheEnd) {
     EXPECT_FALSE(reader.hasLine());
 }
 
+// Lines read into one string replace what it held, with its storage kept;
+// with no line left it is left alone.
+TEST(LineReader, ALineReadIntoAStringReplacesItInPlace) {
+    LineReader reader;
+    reader.feed("$GPRMC,LONG ENOUGH FOR THE HEAP\r\nA\r\n\r\n");
+    std::string line;
+    ASSERT_TRUE(reader.next(line));
+    EXPECT_EQ(line, "$GPRMC,LONG ENOUGH FOR THE HEAP");
+    const char* storage = line.data();
+    ASSERT_TRUE(reader.next(line));
+    EXPECT_EQ(line, "A");
+    EXPECT_EQ(line.data(), storage);
+    ASSERT_TRUE(reader.next(line));
+    EXPECT_EQ(line, "");
+    EXPECT_FALSE(reader.next(line));
+    reader.finish();
+    line = "kept";
+    EXPECT_FALSE(reader.next(line));
+    EXPECT_EQ(line, "kept");
+}
+
 }  // namespace
 }  // namespace orvek

@@ -35,6 +35,7 @@ class NotingFiles : public FileSystem {
     std::string lastBytes(const std::string& name, std::size_t count) override {
         return inner_.lastBytes(name, count);
     }
+    void closeAll() override { inner_.closeAll(); }
 
   private:
     class NotedFile : public File {

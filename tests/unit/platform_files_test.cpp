@@ -167,6 +167,38 @@ TEST_F(Files, RenameReplacesAndRemoveReportsAMissingFile) {
     }
 }
 
+// Closing all closes the files their holders still have, read ahead or
+// not; files opened afterwards and the holders' own close are unaffected.
+TEST_F(Files, CloseAllClosesEveryOpenFileForItsHolders) {
+    files.open("A.TXT", FileMode::write)->writeLine("one");
+    auto reading = files.open("A.TXT", FileMode::read);
+    ASSERT_FALSE(reading->atEnd());  // its line is read ahead
+    auto writing = files.open("B.TXT", FileMode::append);
+    files.closeAll();
+
+    auto codeOf = [](auto&& step) {
+        try {
+            step();
+        } catch (const IoError& e) {
+            return e.code;
+        }
+        return 0;
+    };
+    EXPECT_EQ(codeOf([&] { reading->atEnd(); }), code::badFileNameOrNumber);
+    EXPECT_EQ(codeOf([&] { reading->readLine(); }), code::badFileNameOrNumber);
+    EXPECT_EQ(codeOf([&] { writing->write("x"); }), code::badFileNameOrNumber);
+    EXPECT_EQ(codeOf([&] { writing->close(); }), 0);
+    EXPECT_EQ(contents("B.TXT"), "");
+
+    // A file gone from its holder is gone from the open files too.
+    auto after = files.open("A.TXT", FileMode::read);
+    reading.reset();
+    files.closeAll();
+    EXPECT_EQ(codeOf([&] { after->readLine(); }), code::badFileNameOrNumber);
+    auto last = files.open("A.TXT", FileMode::read);
+    EXPECT_EQ(last->readLine(), "one");
+}
+
 TEST_F(Files, TheListingIsSortedWithTheFreeSpace) {
     for (const char* name : {"WAYPOINT.CFG", "ORVEK.LOG", "B.CAP"}) std::ofstream(dir / name) << "";
     const DirectoryListing listing = files.listDirectory();

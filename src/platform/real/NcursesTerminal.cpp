@@ -2,6 +2,7 @@
 
 #include <langinfo.h>
 #include <ncursesw/curses.h>
+#include <poll.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -13,9 +14,11 @@
 #include <exception>
 #include <stdexcept>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "common/Cp437.h"
+#include "platform/EscapeSequence.h"
 #include "platform/SizeNotice.h"
 #include "platform/real/TerminalCheck.h"
 
@@ -24,6 +27,9 @@ namespace orvek {
 namespace {
 
 constexpr int kEscapeDelayMs = 25;
+constexpr wint_t kEscape = 27;
+// How long a key may wait for a poll that finds the queue empty.
+constexpr double kKeyCheckSeconds = 0.001;
 
 // The PC palette order (black, blue, green, cyan, red, magenta, brown, grey)
 // in curses colour numbers.
@@ -234,29 +240,69 @@ void NcursesTerminal::resized() {
 }
 
 bool NcursesTerminal::takeKeys() {
-    wint_t ch;
-    for (int got; (got = get_wch(&ch)) != ERR;) {
-        if (got == KEY_CODE_YES) {
-            if (ch == KEY_RESIZE)
-                resized();
-            else if (ch == KEY_ENTER)
-                accept(key::enter);
-            else if (ch == KEY_BACKSPACE)
-                accept(key::backspace);
-            else if (const auto code = extendedCode(ch))
-                accept(key::extended(*code));
-        } else if (ch == L'\r' || ch == L'\n') {
-            accept(key::enter);
-        } else if (ch == 127 || ch == 8) {
-            accept(key::backspace);
-        } else if (ch < 0x80) {
-            accept(std::string(1, char(ch)));
-        } else if (const auto c = unicodeToCp437(char32_t(ch)); c && *c >= 0x80) {
-            accept(std::string(1, char(*c)));
-        }
+    nextKeyCheck_ = steadySeconds() + kKeyCheckSeconds;
+    for (Input in; (in = nextInput(0)).got != ERR;) {
+        if (in.got != KEY_CODE_YES && in.ch == kEscape && dropUnknownSequence()) continue;
+        acceptInput(in);
     }
     passTranslatedKeys();  // an Escape whose second has passed
     return !keys_.empty();
+}
+
+NcursesTerminal::Input NcursesTerminal::nextInput(int waitMs) {
+    if (pendingInput_) return *std::exchange(pendingInput_, std::nullopt);
+    Input in{ERR, 0};
+    in.got = get_wch(&in.ch);
+    if (in.got != ERR || waitMs <= 0) return in;
+    pollfd terminal{STDIN_FILENO, POLLIN, 0};
+    if (::poll(&terminal, 1, waitMs) > 0) in.got = get_wch(&in.ch);
+    return in;
+}
+
+// A terminal sends a sequence in one go: what does not follow within the
+// escape delay is typed by hand and no part of it.
+bool NcursesTerminal::dropUnknownSequence() {
+    EscapeSequence sequence;
+    for (bool first = true;; first = false) {
+        const Input in = nextInput(kEscapeDelayMs);
+        // Nothing more: an Escape alone, or a sequence cut short, which is
+        // dropped all the same.
+        if (in.got == ERR) return !first;
+        const auto step =
+            in.got == KEY_CODE_YES ? EscapeSequence::Step::notSequence : sequence.take(in.ch);
+        switch (step) {
+            case EscapeSequence::Step::more:
+                continue;
+            case EscapeSequence::Step::done:
+                return true;
+            case EscapeSequence::Step::notSequence:
+            case EscapeSequence::Step::outside:
+                pendingInput_ = in;
+                return !first;
+        }
+    }
+}
+
+void NcursesTerminal::acceptInput(Input in) {
+    const wint_t ch = in.ch;
+    if (in.got == KEY_CODE_YES) {
+        if (ch == KEY_RESIZE)
+            resized();
+        else if (ch == KEY_ENTER)
+            accept(key::enter);
+        else if (ch == KEY_BACKSPACE)
+            accept(key::backspace);
+        else if (const auto code = extendedCode(ch))
+            accept(key::extended(*code));
+    } else if (ch == L'\r' || ch == L'\n') {
+        accept(key::enter);
+    } else if (ch == 127 || ch == 8) {
+        accept(key::backspace);
+    } else if (ch < 0x80) {
+        accept(std::string(1, char(ch)));
+    } else if (const auto c = unicodeToCp437(char32_t(ch)); c && *c >= 0x80) {
+        accept(std::string(1, char(*c)));
+    }
 }
 
 void NcursesTerminal::accept(const std::string& key) {
@@ -279,7 +325,7 @@ std::optional<double> NcursesTerminal::secondsUntilHeldKey() const {
 }
 
 std::optional<std::string> NcursesTerminal::readKey() {
-    takeKeys();
+    if (keys_.empty() && steadySeconds() >= nextKeyCheck_) takeKeys();
     if (keys_.empty()) return std::nullopt;
     std::string k = std::move(keys_.front());
     keys_.pop_front();

@@ -2,6 +2,7 @@
 
 #include <poll.h>
 
+#include <chrono>
 #include <climits>
 #include <cmath>
 
@@ -24,6 +25,10 @@ struct RealPlatform::Parts {
     PosixFileSystem files;
     RealSound sound{terminal};
     bool terminalLost = false;
+    // The signal descriptor is read at most once a millisecond, or at once
+    // when a wait saw it readable: check points come at every replayed line.
+    std::chrono::steady_clock::time_point nextSignalCheck{};
+    bool signalled = false;
 };
 
 RealPlatform::RealPlatform(const std::array<std::string, 2>& portNames)
@@ -47,7 +52,13 @@ Sound& RealPlatform::sound() {
 }
 
 bool RealPlatform::terminationRequested() {
-    return parts_->terminalLost || parts_->signals.requested();
+    Parts& p = *parts_;
+    if (p.terminalLost || p.signalled) return true;
+    const auto now = std::chrono::steady_clock::now();
+    if (now < p.nextSignalCheck) return false;
+    p.nextSignalCheck = now + std::chrono::milliseconds(1);
+    p.signalled = p.signals.requested();
+    return p.signalled;
 }
 
 int RealPlatform::terminationStatus() {
@@ -77,6 +88,8 @@ void RealPlatform::waitForActivity(std::optional<double> deadline) {
     p.serial.wait(others, timeoutMs);
     // A terminal that went away cannot be waited on any more: the program ends.
     if (others[0].revents & (POLLHUP | POLLERR | POLLNVAL)) p.terminalLost = true;
+    if (others[0].revents & POLLIN) p.terminal.inputWaiting();
+    if (others[1].revents) p.nextSignalCheck = {};
 }
 
 }  // namespace orvek

@@ -24,6 +24,10 @@ class SimFile : public File {
         files_.checkRead(name_);
         return file_->readLine();
     }
+    void readLineInto(std::string& line) override {
+        files_.checkRead(name_);
+        file_->readLineInto(line);
+    }
     void write(std::string_view text) override {
         if (const auto failure = files_.takeWriteFailure(name_)) {
             file_->write(text.substr(0, failure->bytesWritten));

@@ -20,6 +20,7 @@ class SimFileSystem : public FileSystem {
     void remove(const std::string& name) override;
     DirectoryListing listDirectory() override;
     std::string lastBytes(const std::string& name, std::size_t count) override;
+    void closeAll() override { files_.closeAll(); }
 
     // A write failure puts the first `bytesWritten` bytes of the text into
     // the file before it fails, as a disk does that fills up part-way.

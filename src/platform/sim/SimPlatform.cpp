@@ -10,6 +10,7 @@
 #include <limits>
 #include <sstream>
 #include <stdexcept>
+#include <utility>
 
 #include "platform/EscapeDigitKeys.h"
 #include "platform/sim/SimFileSystem.h"
@@ -184,8 +185,12 @@ void SimPlatform::waitForActivity(std::optional<double> deadline) {
         idleWaits_ = 0;
         return;
     }
-    const auto wake = earliest(deadline, earliest(s.terminal.nextKey(), s.serial.nextArrival()));
-    if (!wake) throw ScriptExhausted{};
+    auto wake = earliest(deadline, earliest(s.terminal.nextKey(), s.serial.nextArrival()));
+    if (!wake) {
+        if (const auto step = std::exchange(atScriptEnd_, nullptr)) step();
+        wake = earliest(s.terminal.nextKey(), s.serial.nextArrival());
+        if (!wake) throw ScriptExhausted{};
+    }
     if (*wake > now_) {
         now_ = *wake;
         idleWaits_ = 0;

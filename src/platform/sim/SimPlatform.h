@@ -5,6 +5,7 @@
 // temporary directory with failures that can be injected.
 #include <deque>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -64,6 +65,11 @@ class SimPlatform : public Platform {
     void failFileOpen(const std::string& name, int code);
     void failFileWrite(const std::string& name, int code, std::size_t bytesWritten = 0);
     void failFileRead(const std::string& name, int code);
+    // Runs once when the program waits with the script used up: a test looks
+    // at what the program holds while it waits, and may change files, script
+    // more keys or set the next such step. With nothing new scripted the
+    // wait gives up.
+    void atScriptEnd(std::function<void()> step) { atScriptEnd_ = std::move(step); }
 
     // --- observation ---
     double now() const { return now_; }
@@ -93,6 +99,7 @@ class SimPlatform : public Platform {
     CellGrid presented_;
     int presentCount_ = 0;
     std::filesystem::path dir_;
+    std::function<void()> atScriptEnd_;
     std::unique_ptr<Impl> impl_;
 };
 
