@@ -31,7 +31,7 @@ install(FILES packaging/README.md doc/FORMATS.md packaging/copyright ${ORVEK_CHA
 # The demo: sample passages with their waypoint file and settings that
 # replay them, in a directory of their own, so that copying the samples
 # never brings the replaying ORVEK.CFG into a working directory by chance.
-install(FILES demo/ORVEK.CAP demo/LORAN.CAP demo/PASSAGE.LOG demo/WAYPOINT.CFG demo/ORVEK.CFG
+install(FILES demo/ORVEK.CAP demo/LORAN.CAP demo/GNSS.CAP demo/PASSAGE.LOG demo/WAYPOINT.CFG demo/ORVEK.CFG
   DESTINATION ${CMAKE_INSTALL_DATADIR}/orvek/demo)
 install(FILES packaging/demo-README.md DESTINATION ${CMAKE_INSTALL_DATADIR}/orvek/demo
   RENAME README.md)

@@ -23,6 +23,7 @@ CONTENTS = {
     "./usr/share/orvek/demo/WAYPOINT.CFG",
     "./usr/share/orvek/demo/ORVEK.CAP",
     "./usr/share/orvek/demo/LORAN.CAP",
+    "./usr/share/orvek/demo/GNSS.CAP",
     "./usr/share/orvek/demo/PASSAGE.LOG",
 }
 

@@ -29,6 +29,7 @@ EXPECTED = {
     "share/orvek/demo/WAYPOINT.CFG",
     "share/orvek/demo/ORVEK.CAP",
     "share/orvek/demo/LORAN.CAP",
+    "share/orvek/demo/GNSS.CAP",
     "share/orvek/demo/PASSAGE.LOG",
 }
 
