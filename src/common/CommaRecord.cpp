@@ -33,12 +33,18 @@ std::string writeCommaRecord(const std::vector<CommaItem>& items) {
 }
 
 std::optional<std::string> CommaRecordReader::nextItem() {
+    const std::optional<std::string_view> item = nextView();
+    if (!item) return std::nullopt;
+    return std::string(*item);
+}
+
+std::optional<std::string_view> CommaRecordReader::nextView() {
     // Blanks and line ends before an item are skipped, so a record may be
     // spread over several lines.
     while (pos_ < text_.size() && (isBlank(text_[pos_]) || isLineEnd(text_[pos_]))) ++pos_;
     if (pos_ >= text_.size()) return std::nullopt;
 
-    std::string item;
+    std::string_view item;
     if (text_[pos_] == '"') {
         const std::size_t start = ++pos_;
         while (pos_ < text_.size() && text_[pos_] != '"' && !isLineEnd(text_[pos_])) ++pos_;

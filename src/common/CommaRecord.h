@@ -24,6 +24,8 @@ class CommaRecordReader {
     explicit CommaRecordReader(std::string_view text) : text_(text) {}
     // The next item's raw text, or nothing at the end of the text.
     std::optional<std::string> nextItem();
+    // The same item as a view into the text, for readers that must not allocate.
+    std::optional<std::string_view> nextView();
 
   private:
     std::string_view text_;
