@@ -185,9 +185,9 @@ bool InstrumentDecoder::splitFields(std::string_view body) {
     count_ = 0;
     CommaRecordReader reader(body);
     // The reader drops an empty last field; a missing field reads as empty.
-    while (std::optional<std::string> item = reader.nextItem()) {
+    while (const std::optional<std::string_view> item = reader.nextView()) {
         if (count_ == kMaxFields) return false;
-        fields_[count_++] = std::move(*item);
+        fields_[count_++] = *item;
     }
     return true;
 }

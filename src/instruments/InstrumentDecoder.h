@@ -6,7 +6,6 @@
 #include <array>
 #include <cstddef>
 #include <optional>
-#include <string>
 #include <string_view>
 
 #include "records/Instruments.h"
@@ -47,7 +46,7 @@ class InstrumentDecoder {
     // than kMaxFields.
     bool splitFields(std::string_view body);
     std::string_view field(std::size_t i) const {
-        return i < count_ ? std::string_view(fields_[i]) : std::string_view();
+        return i < count_ ? fields_[i] : std::string_view();
     }
     std::optional<double> number(std::size_t i) const { return nmeaNumber(field(i)); }
     void store(Reading& reading, std::optional<double> value);
@@ -70,7 +69,8 @@ class InstrumentDecoder {
     void activeSatellites();
 
     Instruments& instruments_;
-    std::array<std::string, kMaxFields> fields_;
+    // Views into the line being read.
+    std::array<std::string_view, kMaxFields> fields_{};
     std::size_t count_ = 0;
     double now_ = 0;
 };
