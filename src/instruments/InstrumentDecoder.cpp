@@ -139,21 +139,21 @@ bool nmeaChecksumHolds(std::string_view sentence) {
 
 const InstrumentDecoder::SentenceRow* InstrumentDecoder::rowOf(std::string_view type) {
     static constexpr SentenceRow kSentences[] = {
-    {"DBT", InstrumentSentence::dbt, &InstrumentDecoder::depthBelowTransducer},
-    {"DPT", InstrumentSentence::dpt, &InstrumentDecoder::depth},
-    {"VHW", InstrumentSentence::vhw, &InstrumentDecoder::waterSpeed},
-    {"HDM", InstrumentSentence::hdm, &InstrumentDecoder::headingMagnetic},
-    {"HDG", InstrumentSentence::hdg, &InstrumentDecoder::headingSensor},
-    {"HDT", InstrumentSentence::hdt, &InstrumentDecoder::headingTrue},
-    {"MWV", InstrumentSentence::mwv, &InstrumentDecoder::windSpeedAndAngle},
-    {"MWD", InstrumentSentence::mwd, &InstrumentDecoder::windDirection},
-    {"MTW", InstrumentSentence::mtw, &InstrumentDecoder::waterTemperature},
-    {"VLW", InstrumentSentence::vlw, &InstrumentDecoder::distance},
-    {"ZDA", InstrumentSentence::zda, &InstrumentDecoder::zdaTime},
-    {"RMC", std::nullopt, &InstrumentDecoder::rmcTime},
-    {"GGA", InstrumentSentence::gga, &InstrumentDecoder::fixData},
-    {"GNS", InstrumentSentence::gns, &InstrumentDecoder::satelliteUse},
-    {"GSA", InstrumentSentence::gsa, &InstrumentDecoder::activeSatellites},
+        {"DBT", InstrumentSentence::dbt, &InstrumentDecoder::depthBelowTransducer},
+        {"DPT", InstrumentSentence::dpt, &InstrumentDecoder::depth},
+        {"VHW", InstrumentSentence::vhw, &InstrumentDecoder::waterSpeed},
+        {"HDM", InstrumentSentence::hdm, &InstrumentDecoder::headingMagnetic},
+        {"HDG", InstrumentSentence::hdg, &InstrumentDecoder::headingSensor},
+        {"HDT", InstrumentSentence::hdt, &InstrumentDecoder::headingTrue},
+        {"MWV", InstrumentSentence::mwv, &InstrumentDecoder::windSpeedAndAngle},
+        {"MWD", InstrumentSentence::mwd, &InstrumentDecoder::windDirection},
+        {"MTW", InstrumentSentence::mtw, &InstrumentDecoder::waterTemperature},
+        {"VLW", InstrumentSentence::vlw, &InstrumentDecoder::distance},
+        {"ZDA", InstrumentSentence::zda, &InstrumentDecoder::zdaTime},
+        {"RMC", std::nullopt, &InstrumentDecoder::rmcTime},
+        {"GGA", InstrumentSentence::gga, &InstrumentDecoder::fixData},
+        {"GNS", InstrumentSentence::gns, &InstrumentDecoder::satelliteUse},
+        {"GSA", InstrumentSentence::gsa, &InstrumentDecoder::activeSatellites},
     };
     for (const SentenceRow& row : kSentences)
         if (row.type == type) return &row;
@@ -163,7 +163,8 @@ const InstrumentDecoder::SentenceRow* InstrumentDecoder::rowOf(std::string_view 
 void InstrumentDecoder::decodeInstrumentSentence(std::string_view line, double now) {
     // Lines of a capture may begin with the line feed of the one before.
     std::size_t start = 0;
-    while (start < line.size() && (line[start] == '\n' || line[start] == '\r' || line[start] == ' '))
+    while (start < line.size() &&
+           (line[start] == '\n' || line[start] == '\r' || line[start] == ' '))
         ++start;
     // "$", a talker of two characters and the type: the type is all that
     // is looked at before anything else, since most lines are none of these.
@@ -174,8 +175,7 @@ void InstrumentDecoder::decodeInstrumentSentence(std::string_view line, double n
     line.remove_prefix(start);
     if (line.size() > kLongestSentence || !nmeaChecksumHolds(line)) return;
     const std::size_t star = line.find('*');
-    if (!splitFields(line.substr(7, star == std::string_view::npos ? line.npos : star - 7)))
-        return;
+    if (!splitFields(line.substr(7, star == std::string_view::npos ? line.npos : star - 7))) return;
     now_ = now;
     if (row->named) instruments_.heard |= 1u << static_cast<unsigned>(*row->named);
     (this->*row->read)();

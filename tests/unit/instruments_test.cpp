@@ -90,8 +90,7 @@ const Case kCases[] = {
     {"GPGGA,195719,5310.8115,N,00525.7025,E,2,08,0.9,-2,M,,M,,", &Instruments::satellitesInUse, 8},
     {"GPGGA,195719,5310.8115,N,00525.7025,E,2,08,0.9,-2,M,,M,,", &Instruments::hdop, 0.9},
     {"GPGGA,,,,,,,,,,,,,,", &Instruments::fixQuality, std::nullopt},
-    {"GNGNS,112257.00,3844.24011,N,00908.43828,W,AN,10,1.3,,,,", &Instruments::satellitesInUse,
-     10},
+    {"GNGNS,112257.00,3844.24011,N,00908.43828,W,AN,10,1.3,,,,", &Instruments::satellitesInUse, 10},
     {"GNGNS,112257.00,3844.24011,N,00908.43828,W,AN,10,1.3,,,,", &Instruments::hdop, 1.3},
     {"GPGSA,A,3,04,05,,09,12,,,24,,,,,2.5,1.3,2.1", &Instruments::gsaSatellitesInUse, 5},
     {"GPGSA,A,3,04,05,,09,12,,,24,,,,,2.5,1.3,2.1", &Instruments::gsaHdop, 1.3},
@@ -122,14 +121,14 @@ TEST(InstrumentSentences, ChecksumTalkerAndLineForm) {
     };
     const Form forms[] = {
         {good, true},
-        {"\n" + good + "\r", true},                   // a capture line's LF and a CR
-        {"$SDMTW,12.6,C", true},                      // no checksum: nothing to check
-        {"$SDMTW,12.6,C*00", false},                  // a wrong checksum
-        {"$SDMTW,12.6,C*0", false},                   // half a checksum
-        {"$SDMTW,12.6,C*XY", false},                  // not hexadecimal
-        {sentence("YXMTW,12.6,C"), true},             // any talker
-        {sentence("PXMTW,12.6,C"), false},            // a proprietary sentence
-        {sentence("SDMTWX,12.6,C"), false},           // another name
+        {"\n" + good + "\r", true},          // a capture line's LF and a CR
+        {"$SDMTW,12.6,C", true},             // no checksum: nothing to check
+        {"$SDMTW,12.6,C*00", false},         // a wrong checksum
+        {"$SDMTW,12.6,C*0", false},          // half a checksum
+        {"$SDMTW,12.6,C*XY", false},         // not hexadecimal
+        {sentence("YXMTW,12.6,C"), true},    // any talker
+        {sentence("PXMTW,12.6,C"), false},   // a proprietary sentence
+        {sentence("SDMTWX,12.6,C"), false},  // another name
         {"!AIVDM,1,1,,A,13aI8e?P00PGpU:NR6s00?vT2000,0*00", false},
         {"", false},
     };
@@ -222,12 +221,12 @@ TEST(InstrumentValues, NmeaNumbers) {
         const char* text;
         std::optional<double> value;
     };
-    for (const N& n : {N{"12.5", 12.5}, N{"-0.25", -0.25}, N{"+3", 3.0}, N{"007.", 7.0},
-                       N{".5", 0.5}, N{"0", 0.0}, N{"", std::nullopt}, N{"-", std::nullopt},
-                       N{".", std::nullopt}, N{"1.2.3", std::nullopt}, N{"1e3", std::nullopt},
-                       N{" 1", std::nullopt}, N{"12,5", std::nullopt},
-                       N{"1234567890123456789012", std::nullopt},
-                       N{"1.0000000000000000000001", 1.0}}) {
+    for (const N& n :
+         {N{"12.5", 12.5}, N{"-0.25", -0.25}, N{"+3", 3.0}, N{"007.", 7.0}, N{".5", 0.5},
+          N{"0", 0.0}, N{"", std::nullopt}, N{"-", std::nullopt}, N{".", std::nullopt},
+          N{"1.2.3", std::nullopt}, N{"1e3", std::nullopt}, N{" 1", std::nullopt},
+          N{"12,5", std::nullopt}, N{"1234567890123456789012", std::nullopt},
+          N{"1.0000000000000000000001", 1.0}}) {
         EXPECT_EQ(nmeaNumber(n.text), n.value) << n.text;
     }
 }
