@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "export/Export.h"
+#include "nav/CollisionAlarm.h"
 
 namespace orvek {
 
@@ -25,6 +26,7 @@ struct CommandLine {
     std::optional<std::string> waypointFile;
     std::optional<std::string> utcOffset;
     bool reportPorts = false;  // --ports
+    CpaAlarmLimits cpaAlarm;   // --cpa-alarm NM,MINUTES or off
     std::vector<std::string> operands;
 };
 

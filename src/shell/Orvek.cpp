@@ -50,6 +50,10 @@ Orvek::Orvek(Platform& platform) : parts_(std::make_unique<Parts>(platform)) {
 }
 Orvek::~Orvek() = default;
 
+void Orvek::setCpaAlarm(const CpaAlarmLimits& limits) {
+    parts_->instruments.setAlarmLimits(limits);
+}
+
 int Orvek::run() {
     return parts_->shell.run();
 }
