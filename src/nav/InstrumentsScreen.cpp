@@ -218,7 +218,10 @@ void InstrumentsScreen::beginNavigation() {
 }
 
 void InstrumentsScreen::takeSentence() {
-    const std::string& line = records_.nav.currentSentence;
+    std::string_view line = records_.nav.currentSentence;
+    // A line from the port begins with the line feed that ended the one
+    // before; the AIS reader wants the "!" first.
+    while (!line.empty() && (line.front() == '\n' || line.front() == '\r')) line.remove_prefix(1);
     const double now = clock_.now();
     decoder_.decodeInstrumentSentence(line, now);
     targets_.feedLine(line, now);
