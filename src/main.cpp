@@ -7,6 +7,7 @@
 #include <iostream>
 #include <span>
 
+#include "export/AisReport.h"
 #include "export/Export.h"
 #include "platform/real/PortReport.h"
 #include "platform/real/RealPlatform.h"
@@ -21,6 +22,8 @@ int main(int argc, char** argv) {
     if (const auto status = orvek::answerCommandLine(line, stdout, stderr)) return *status;
     if (line.request == orvek::CommandLine::Request::exportPassage)
         return orvek::exportPassage(orvek::exportRequestOf(line), std::cout, std::cerr);
+    if (line.request == orvek::CommandLine::Request::aisTargets)
+        return orvek::reportAisTargets(*line.aisFile, std::cout, std::cerr);
     const auto ports = orvek::portDevices(line);
     if (line.request == orvek::CommandLine::Request::reportPorts) {
         const int status = orvek::reportPorts(ports[0], ports[1], std::cout);

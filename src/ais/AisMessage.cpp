@@ -225,7 +225,65 @@ std::optional<AisMessage> decodeMessage(const SixBitPayload& payload) {
     }
 }
 
+namespace {
+
+// A leading NMEA 4 tag block, "\\...*hh\\", and what follows it.
+struct TagBlock {
+    std::string_view fields;  // without its checksum
+    std::string_view rest;
+    bool valid = true;
+};
+
+TagBlock splitTagBlock(std::string_view line) {
+    TagBlock block{{}, line};
+    if (line.empty() || line[0] != '\\') return block;
+    const std::size_t end = line.find('\\', 1);
+    if (end == std::string_view::npos) return {{}, {}, false};
+    block.fields = line.substr(1, end - 1);
+    block.rest = line.substr(end + 1);
+    const std::size_t star = block.fields.find('*');
+    if (star != std::string_view::npos) {
+        const std::string_view given = block.fields.substr(star + 1);
+        block.fields = block.fields.substr(0, star);
+        unsigned sum = 0;
+        for (char c : block.fields) sum ^= static_cast<unsigned char>(c);
+        const int high = given.size() == 2 ? hexDigit(given[0]) : -1;
+        const int low = given.size() == 2 ? hexDigit(given[1]) : -1;
+        block.valid = high >= 0 && low >= 0 && sum == static_cast<unsigned>(high * 16 + low);
+    }
+    return block;
+}
+
+}  // namespace
+
+std::optional<double> tagBlockTime(std::string_view line) {
+    const TagBlock block = splitTagBlock(line);
+    if (!block.valid) return std::nullopt;
+    CommaRecordReader reader(block.fields);
+    while (const std::optional<std::string_view> field = reader.nextView()) {
+        if (!field->starts_with("c:")) continue;
+        const std::string_view digits = field->substr(2);
+        if (digits.empty() || digits.size() > 13) return std::nullopt;
+        double value = 0;
+        for (char c : digits) {
+            if (c < '0' || c > '9') return std::nullopt;
+            value = value * 10 + (c - '0');
+        }
+        // Some stations count milliseconds.
+        return digits.size() > 10 ? value / 1000 : value;
+    }
+    return std::nullopt;
+}
+
 std::optional<AisFragment> parseAisSentence(std::string_view line) {
+    // The replay's lines may keep the line feed of the line end before them.
+    while (!line.empty() && (line[0] == '\n' || line[0] == '\r' || line[0] == ' '))
+        line.remove_prefix(1);
+    if (!line.empty() && line[0] == '\\') {
+        const TagBlock block = splitTagBlock(line);
+        if (!block.valid) return std::nullopt;
+        line = block.rest;
+    }
     // Cheap refusal first: the replay and the port feed every line here.
     if (line.size() < 7 || line[0] != '!' || line[3] != 'V' || line[4] != 'D') return std::nullopt;
     if (line[5] != 'M' && line[5] != 'O') return std::nullopt;

@@ -79,8 +79,13 @@ struct AisFragment {
 };
 
 // Nothing for a line that is no AIS sentence, has a wrong checksum or
-// malformed fields. The payload refers into the line.
+// malformed fields. A leading NMEA 4 tag block is passed over. The payload
+// refers into the line.
 std::optional<AisFragment> parseAisSentence(std::string_view line);
+
+// The UNIX time (seconds) of a leading tag block's "c:" field, when the line
+// has one.
+std::optional<double> tagBlockTime(std::string_view line);
 
 // Puts fragments back together per kind (VDM or VDO), channel and sequence
 // number. A fragment is taken only after its predecessors of the same message,

@@ -122,13 +122,10 @@ void Targets::removeAt(std::size_t slot) {
     const std::size_t last = targets_.size() - 1;
     if (slot != last) {
         targets_[slot] = targets_[last];
-        const std::uint32_t moved = targets_[slot].mmsi;
-        for (auto& entry : index_) {
-            if (entry.first == moved) {
-                entry.second = static_cast<std::uint32_t>(slot);
-                break;
-            }
-        }
+        const auto moved = std::lower_bound(
+            index_.begin(), index_.end(), targets_[slot].mmsi,
+            [](const auto& entry, std::uint32_t key) { return entry.first < key; });
+        moved->second = static_cast<std::uint32_t>(slot);
     }
     targets_.pop_back();
     const auto at =

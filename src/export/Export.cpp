@@ -14,31 +14,13 @@
 #include "export/GpxWriter.h"
 #include "export/LogPassage.h"
 #include "export/NmeaPassage.h"
+#include "export/ReadFailure.h"
 #include "export/Spool.h"
 #include "export/Waypoints.h"
 
 namespace orvek {
 
 namespace {
-
-struct Failure {
-    std::string file;
-    long line;
-    std::string what;
-};
-
-void say(std::ostream& err, const std::string& file, long line, const std::string& what) {
-    err << "orvek: " << file << ':' << line << ": " << what << '\n';
-}
-
-std::ifstream openOrFail(const std::string& name) {
-    std::error_code ec;
-    if (std::filesystem::is_directory(name, ec))
-        throw Failure{name, 1, "cannot read: " + std::string(std::strerror(EISDIR))};
-    std::ifstream in(name, std::ios::binary);
-    if (!in) throw Failure{name, 1, "cannot open: " + std::string(std::strerror(errno))};
-    return in;
-}
 
 // What the file holds, from its first line that tells.
 SourceKind detect(const std::string& name) {
@@ -50,9 +32,9 @@ SourceKind detect(const std::string& name) {
         if (isSentenceLine(lines.line())) return SourceKind::nmea;
         if (firstText == 0 && !lines.line().empty()) firstText = lines.number();
     }
-    if (lines.failed()) throw Failure{name, lines.number() + 1, "cannot read"};
-    if (firstText == 0) throw Failure{name, 1, "empty: neither an ORVEK log nor NMEA 0183"};
-    throw Failure{name, firstText, "neither an ORVEK log nor NMEA 0183 sentences"};
+    if (lines.failed()) throw ReadFailure{name, lines.number() + 1, "cannot read"};
+    if (firstText == 0) throw ReadFailure{name, 1, "empty: neither an ORVEK log nor NMEA 0183"};
+    throw ReadFailure{name, firstText, "neither an ORVEK log nor NMEA 0183 sentences"};
 }
 
 class Reader {
@@ -74,7 +56,7 @@ class Reader {
             readNmeaPassage(lines, sink, report);
         limit_ = lines.bytesRead();
         if (report.readFailureLine)
-            throw Failure{request_.file, report.readFailureLine, "cannot read"};
+            throw ReadFailure{request_.file, report.readFailureLine, "cannot read"};
         return report;
     }
 
@@ -142,17 +124,17 @@ ReadReport writeGpx(Reader& reader, const GpxOptions& options, Output& output, s
 
 void summarise(const ReadReport& r, const std::string& file, std::ostream& err) {
     if (r.cutAtEnd && r.incompleteRecords == 1) {
-        say(err, file, r.lastIncompleteLine,
-            "log record cut off here; the records before it are exported");
+        sayReadFailure(err, file, r.lastIncompleteLine,
+                       "log record cut off here; the records before it are exported");
     } else if (r.incompleteRecords > 0) {
-        say(err, file, r.lastIncompleteLine,
-            std::to_string(r.incompleteRecords) +
-                " incomplete log record(s) left out, the last ending here");
+        sayReadFailure(err, file, r.lastIncompleteLine,
+                       std::to_string(r.incompleteRecords) +
+                           " incomplete log record(s) left out, the last ending here");
     }
     if (r.badChecksums > 0)
-        say(err, file, r.firstBadChecksumLine,
-            std::to_string(r.badChecksums) +
-                " sentence(s) with a wrong checksum skipped, the first here");
+        sayReadFailure(err, file, r.firstBadChecksumLine,
+                       std::to_string(r.badChecksums) +
+                           " sentence(s) with a wrong checksum skipped, the first here");
 }
 
 }  // namespace
@@ -164,7 +146,7 @@ int exportPassage(const ExportRequest& request, std::ostream& out, std::ostream&
         if (!request.waypointFile.empty()) {
             std::ifstream in = openOrFail(request.waypointFile);
             descriptions = readWaypointDescriptions(in);
-            if (in.bad()) throw Failure{request.waypointFile, 1, "cannot read"};
+            if (in.bad()) throw ReadFailure{request.waypointFile, 1, "cannot read"};
         }
         Reader reader(request, kind);
         Output output(out);
@@ -180,8 +162,8 @@ int exportPassage(const ExportRequest& request, std::ostream& out, std::ostream&
             report = writeGpx(reader, options, output, out);
         }
         summarise(report, request.file, err);
-    } catch (const Failure& f) {
-        say(err, f.file, f.line, f.what);
+    } catch (const ReadFailure& f) {
+        sayReadFailure(err, f.file, f.line, f.what);
         return 1;
     }
     out.flush();

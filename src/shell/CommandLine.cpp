@@ -28,6 +28,10 @@ void fail(CommandLine& line, std::string message);
 std::string quoted(std::string_view text);
 
 constexpr OptionRow kOptions[] = {
+    {"ais", '\0', "FILE",
+     "write every AIS target heard in FILE (a capture or\n"
+     "any NMEA 0183 file) to standard output as csv, and exit",
+     [](CommandLine& line, std::string_view file) { line.aisFile = std::string(file); }},
     {"com1", '\0', "PORT", "device or network form used as COM1 (wins over ORVEK_COM1)",
      [](CommandLine& line, std::string_view device) { line.com1Device = std::string(device); }},
     {"com2", '\0', "PORT", "device or network form used as COM2 (wins over ORVEK_COM2)",
@@ -110,7 +114,8 @@ constexpr std::string_view kKeysFilesEnvironment =
     "  TERM, LANG        the terminal (80 x 25 at least) and a UTF-8 locale\n"
     "\n"
     "Exit status: 0 when ORVEK ends normally, 1 when the terminal cannot be used\n"
-    "(with --export: the file cannot be read; with --ports: a port does not open),\n"
+    "(with --export and --ais: the file cannot be read; with --ports: a port does\n"
+    "not open),\n"
     "2 for a wrong command line.\n"
     "See orvek(1) for more.\n";
 
@@ -127,7 +132,8 @@ std::string joined(std::initializer_list<std::string_view> parts) {
 std::string usageText() {
     return joined({"Usage: ", kProgram, " [OPTION]...\n", "  or:  ", kProgram,
                    " --export FORMAT [--waypoints FILE] [--utc-offset OFFSET] FILE\n",
-                   "  or:  ", kProgram, " --ports [--com1 PORT] [--com2 PORT]\n"});
+                   "  or:  ", kProgram, " --ports [--com1 PORT] [--com2 PORT]\n",
+                   "  or:  ", kProgram, " --ais FILE\n"});
 }
 
 std::string optionsText() {
@@ -254,6 +260,16 @@ void exportRequest(CommandLine& line) {
     line.request = Request::exportPassage;
 }
 
+// --ais reads its file and nothing else.
+void aisRequest(CommandLine& line) {
+    if (line.exportFormat || line.reportPorts || line.com1Device || line.com2Device ||
+        line.waypointFile || line.utcOffset)
+        return fail(line, "'--ais' goes with no other option");
+    if (!line.operands.empty())
+        return fail(line, joined({"unexpected argument ", quoted(line.operands.front())}));
+    line.request = Request::aisTargets;
+}
+
 }  // namespace
 
 CommandLine parseCommandLine(std::span<const char* const> all) {
@@ -274,7 +290,9 @@ CommandLine parseCommandLine(std::span<const char* const> all) {
         }
     }
     if (line.request != Request::run) return line;
-    if (line.exportFormat && line.reportPorts) {
+    if (line.aisFile) {
+        aisRequest(line);
+    } else if (line.exportFormat && line.reportPorts) {
         fail(line, "'--export' and '--ports' do not go together");
     } else if (line.exportFormat) {
         exportRequest(line);
@@ -307,6 +325,7 @@ std::optional<int> answerCommandLine(const CommandLine& line, std::FILE* out, st
         case Request::run:
         case Request::exportPassage:
         case Request::reportPorts:
+        case Request::aisTargets:
             return std::nullopt;
         case Request::help:
             text = helpText();

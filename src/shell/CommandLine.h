@@ -16,7 +16,7 @@
 namespace orvek {
 
 struct CommandLine {
-    enum class Request { run, help, version, usageError, exportPassage, reportPorts };
+    enum class Request { run, help, version, usageError, exportPassage, reportPorts, aisTargets };
     Request request = Request::run;
     std::string error;  // the usage error, told on standard error
     std::optional<std::string> com1Device;
@@ -25,8 +25,9 @@ struct CommandLine {
     std::optional<std::string> exportFormat;
     std::optional<std::string> waypointFile;
     std::optional<std::string> utcOffset;
-    bool reportPorts = false;  // --ports
-    CpaAlarmLimits cpaAlarm;   // --cpa-alarm NM,MINUTES or off
+    bool reportPorts = false;            // --ports
+    std::optional<std::string> aisFile;  // --ais FILE
+    CpaAlarmLimits cpaAlarm;             // --cpa-alarm NM,MINUTES or off
     std::vector<std::string> operands;
 };
 

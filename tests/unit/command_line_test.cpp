@@ -119,6 +119,36 @@ TEST(CommandLine, AnExportNamesAFormatItKnowsAndOneFileAndPortsStandAlone) {
     EXPECT_EQ(offset.waypointFile, "W.CFG");
 }
 
+TEST(CommandLine, AisTargetsOfAFileStandAlone) {
+    struct AisCase {
+        std::vector<const char*> arguments;
+        std::string error;  // empty: the targets of CAPTURE.NMEA
+    };
+    const AisCase cases[] = {
+        {{"--ais", "CAPTURE.NMEA"}, ""},
+        {{"--ais=CAPTURE.NMEA"}, ""},
+        {{"--ai", "CAPTURE.NMEA"}, ""},
+        {{"--ais"}, "option '--ais' requires an argument"},
+        {{"--ais", "CAPTURE.NMEA", "OTHER.NMEA"}, "unexpected argument 'OTHER.NMEA'"},
+        {{"--ais", "CAPTURE.NMEA", "--export=csv", "X"}, "'--ais' goes with no other option"},
+        {{"--ais", "CAPTURE.NMEA", "--ports"}, "'--ais' goes with no other option"},
+        {{"--com1=/dev/null", "--ais", "CAPTURE.NMEA"}, "'--ais' goes with no other option"},
+        {{"--ais", "CAPTURE.NMEA", "--utc-offset=+01:00"}, "'--ais' goes with no other option"},
+    };
+    for (const AisCase& c : cases) {
+        std::string shown;
+        for (const char* a : c.arguments) shown += std::string(a) + " ";
+        const CommandLine line = parse(c.arguments);
+        EXPECT_EQ(line.error, c.error) << shown;
+        if (!c.error.empty()) {
+            EXPECT_EQ(line.request, Request::usageError) << shown;
+            continue;
+        }
+        EXPECT_EQ(line.request, Request::aisTargets) << shown;
+        EXPECT_EQ(line.aisFile, "CAPTURE.NMEA") << shown;
+    }
+}
+
 TEST(CommandLine, HelpAndVersionGoToStandardOutputAndErrorsToStandardErrorWithStatus2) {
     struct Answer {
         std::vector<const char*> arguments;
