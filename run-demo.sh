@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds ORVEK and starts it in demo/, which holds sample voyages and a
 # waypoint file (keys: digits at the menus, F1 leaves NAV, F10 ends ORVEK).
+# Arguments go to ORVEK: ./run-demo.sh --receiver=modern for GNSS.CAP.
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -17,4 +18,4 @@ ninja -C build-demo -j"$(nproc)" orvek
 
 mkdir -p demo
 cd demo
-exec ../build-demo/orvek
+exec ../build-demo/orvek "$@"

@@ -248,6 +248,59 @@ def loran_lines(f):
     return out
 
 
+def gnss_lines(f):
+    """What a multi-system receiver of today sends for the same passage (with
+    a plotter's route sentences): the GN talker, four decimals of minutes,
+    three of speed and distance, and the fields of NMEA 0183 2.3 and 4.x
+    (the mode, the navigational status, the GLL's time and status)."""
+
+    def minutes(value, degree_digits):
+        a = abs(value)
+        total = int(round(a * 60 * 10000))
+        return "%0*d%02d.%04d" % (degree_digits, total // 600000, total // 10000 % 60,
+                                  total % 10000)
+
+    def bearing(x):
+        return "%06.2f" % (round(x % 360, 2) % 360)
+
+    lat, lon = minutes(f["pos"][0], 2), minutes(f["pos"][1], 3)
+    ns, ew = ("N" if f["pos"][0] >= 0 else "S"), ("E" if f["pos"][1] >= 0 else "W")
+    wlat, wlon = minutes(f["dest"][0], 2), minutes(f["dest"][1], 3)
+    wns, wew = ("N" if f["dest"][0] >= 0 else "S"), ("E" if f["dest"][1] >= 0 else "W")
+    time = hhmmss(f["t"]) + ".00"
+    s = "A" if f["valid"] else "V"
+    mode = "A" if f["valid"] else "N"
+    wp = f["wp"][0]
+    side = "L" if f["xte"] > 0 else "R"
+    xte = "%.3f" % abs(f["xte"])
+    dist = "%.3f" % f["dist"]
+    sog = "%.3f" % f["speed"]
+    kmh = "%.3f" % (f["speed"] * 1.852)
+    cogT, cogM = bearing(f["course"]), bearing(f["course"] + VARIATION)
+    brgT, brgM = bearing(f["brg"]), bearing(f["brg"] + VARIATION)
+    sats = ["%02d" % p for p in (2, 5, 12, 15, 18, 25, 29)]
+    return [
+        sentence("GN", "RMC", time, s, lat, ns, lon, ew, sog, cogT, "150626", "11.0", "W",
+                 mode, "V" if f["valid"] else "N"),
+        sentence("GN", "GGA", time, lat, ns, lon, ew, "1" if f["valid"] else "0", "12", "0.8",
+                 "3.2", "M", "-34.0", "M", "", ""),
+        sentence("GN", "GSA", "A", "3", *sats, "", "", "", "", "", "1.5", "0.8", "1.2", "1"),
+        sentence("GP", "GSV", "2", "1", "07", "02", "41", "050", "46", "05", "60", "317", "49",
+                 "12", "34", "315", "45", "15", "35", "148", "45", "1"),
+        sentence("GL", "GSV", "1", "1", "03", "68", "52", "273", "40", "69", "18", "211", "33",
+                 "78", "12", "032", "29", "1"),
+        sentence("GN", "GLL", lat, ns, lon, ew, time, s, mode),
+        sentence("GN", "VTG", cogT, "T", cogM, "M", sog, "N", kmh, "K", mode),
+        sentence("GN", "RMB", s, xte, side, "", wp, wlat, wns, wlon, wew, dist, brgT,
+                 "%.3f" % f["vmg"], "A" if f["arrived"] else "V", mode),
+        sentence("GN", "BWC", time, wlat, wns, wlon, wew, brgT, "T", brgM, "M", dist, "N", wp,
+                 mode),
+        sentence("GN", "XTE", s, s, xte, side, "N", mode),
+        sentence("GN", "APB", s, s, xte, side, "N", "A" if f["arrived"] else "V", "V", brgM,
+                 "M", wp, brgM, "M", brgM, "M", mode),
+    ]
+
+
 def capture_bytes(lines):
     """The dump's capture form: S1 CR LF, then LF S CR LF for every later one."""
     return CRLF.join(lines[:1] + ["\n" + s for s in lines[1:]]) + CRLF
@@ -350,6 +403,7 @@ def main():
     loran = [line for f in fixes for line in loran_lines(f)]
     files = {
         "gps-passage.cap": capture_bytes(gps),
+        "gnss-passage.cap": capture_bytes([line for f in fixes for line in gnss_lines(f)]),
         "loran-passage.cap": capture_bytes(loran),
         "gps-passage.log": gps_log(fixes),
         "WAYPOINT.CFG": waypoint_file(),
@@ -359,6 +413,7 @@ def main():
     # The demo runs in its own directory with copies of the samples.
     os.makedirs(DEMO, exist_ok=True)
     for src, dst in [("gps-passage.cap", "ORVEK.CAP"), ("loran-passage.cap", "LORAN.CAP"),
+                     ("gnss-passage.cap", "GNSS.CAP"),
                      ("gps-passage.log", "PASSAGE.LOG")]:
         shutil.copyfile(os.path.join(HERE, src), os.path.join(DEMO, dst))
     write(os.path.join(DEMO, "WAYPOINT.CFG"), waypoint_file_after(fixes))

@@ -33,7 +33,7 @@ int main(int argc, char** argv) {
     }
     try {
         orvek::RealPlatform platform(ports);
-        orvek::Orvek program(platform);
+        orvek::Orvek program(platform, line.receiver.value_or(orvek::Receiver::classic));
         program.setCpaAlarm(line.cpaAlarm);
         return program.run();
     } catch (const std::exception& e) {

@@ -85,6 +85,7 @@ void toSign(std::string& hemisphere, char plus, char minus) {
 }  // namespace
 
 void Decoder::decodeSentence() {
+    outcome_ = {};
     const std::size_t firstComma = commaAfter(nav_.currentSentence, 0);
     if (const SentenceType* type = recognise(firstComma)) decodeFields(*type, firstComma);
     finalStep();
@@ -101,24 +102,43 @@ const SentenceType* Decoder::recognise(std::size_t firstComma) {
         return nullptr;
     }
     const char* name = nav_.currentSentence.data() + (firstComma - 7);
-    const char* talker = loran ? "$LC" : "$GP";
-    if (name[0] != talker[0] || name[1] != talker[1] || name[2] != talker[2]) return nullptr;
-    return findSentenceType(std::string_view(name + 3, 3), loran);
+    if (gps && modern_) {
+        if (!isModernGpsTalker(name)) return nullptr;
+    } else {
+        const char* talker = loran ? "$LC" : "$GP";
+        if (name[0] != talker[0] || name[1] != talker[1] || name[2] != talker[2]) return nullptr;
+    }
+    const SentenceType* type = findSentenceType(std::string_view(name + 3, 3), loran);
+    outcome_.recognised = type != nullptr;
+    return type;
 }
 
 // Inlined into the field loop: it runs for every field of every sentence.
 [[gnu::always_inline]] inline bool Decoder::store(const Field& field, std::string_view text) {
-    const bool fault = text.size() > field.longest;
+    bool fault = text.size() > field.longest;
+    char fitted[kFitRoom];
+    if (fault && modern_ && field.number != Number::none) [[unlikely]] {
+        // Only its decimals make it too long: rounded to the width.
+        const std::string_view number = fitNumber(text, field.longest, field.number, fitted);
+        if (!number.empty()) {
+            text = number;
+            fault = false;
+        }
+    }
     if (field.target != nullptr) {
         std::string& value = nav_.*field.target;
         // A text too long is kept whole, so the padding adds nothing.
         setText(value, text.substr(0, field.kept), field.paddedTo, fault ? "" : field.suffix);
         if (!fault && field.word != Word::none) applyWord(value, field.word);
     }
-    // A decoding fault: the rest of the sentence is not read.
-    if (fault) nav_.currentSentence.clear();
     if (field.then != Then::nothing) afterField(field.then);
     return fault;
+}
+
+// A decoding fault: the rest of the sentence is not read.
+void Decoder::fault() {
+    outcome_.faulted = true;
+    nav_.currentSentence.clear();
 }
 
 // The step that follows a field in some sentence types, after the field was
@@ -146,6 +166,15 @@ void Decoder::afterField(Then step) {
     }
 }
 
+namespace {
+
+// The number of fields after the name.
+std::size_t fieldCount(std::string_view sentence, std::size_t firstComma) {
+    return 1 + std::size_t(std::count(sentence.begin() + firstComma, sentence.end(), ','));
+}
+
+}  // namespace
+
 void Decoder::decodeFields(const SentenceType& type, std::size_t firstComma) {
     // Read through a view held here, so that writing the fields' texts does
     // not make the compiler reload the sentence for every field. A fault
@@ -153,6 +182,7 @@ void Decoder::decodeFields(const SentenceType& type, std::size_t firstComma) {
     const std::string_view sentence = nav_.currentSentence;
     const bool hasLast = type.last != LastField::none;
     const std::size_t stepped = type.fields.size() - (hasLast ? 1 : 0);
+    const bool longer = modern_ && !type.longer.empty();
 
     // Each search starts after the previous field's comma, or from the start
     // when that search failed, so a missing comma makes later fields re-read
@@ -165,12 +195,24 @@ void Decoder::decodeFields(const SentenceType& type, std::size_t firstComma) {
             faulted = store(type.fields[k], sentence.substr(previous, comma - 1 - previous));
         previous = comma;
     }
+    if (faulted) {
+        // In a longer layout the classic last field is an ordinary one, and
+        // after a fault it keeps its value as any unread field does.
+        const bool skipLast = longer && type.readsLonger(fieldCount(sentence, firstComma));
+        fault();
+        if (!hasLast || skipLast) return;
+    }
     if (!hasLast) return;
 
     // The last field runs to the end of the sentence, checksum included.
     std::string_view text;
     if (!faulted) {
         if (commaAfter(sentence, previous) != 0) {
+            if (longer) {
+                const std::size_t count = fieldCount(sentence, firstComma);
+                if (type.readsLonger(count)) return decodeLonger(type, sentence, previous, count);
+            }
+            outcome_.notLast = true;
             nav_.statusMessage.assign(type.notLastMessage);
             if (type.notLast != NotLast::reportAndEnd) errors_.sentenceError(type.block);
             nav_.currentSentence.clear();
@@ -180,7 +222,24 @@ void Decoder::decodeFields(const SentenceType& type, std::size_t firstComma) {
         }
     }
     if (type.last == LastField::starCheck && text.starts_with('*')) text = {};
-    store(type.fields.back(), text);
+    if (store(type.fields.back(), text)) fault();
+}
+
+// The classic last field and those of the longer layout after it, each up to
+// its comma; the final one runs to the end of the sentence, its checksum cut
+// off. Every comma is there: the fields were counted.
+void Decoder::decodeLonger(const SentenceType& type, std::string_view sentence,
+                           std::size_t previous, std::size_t count) {
+    const std::size_t extra = count - type.fields.size();
+    for (std::size_t i = 0; i < extra; ++i) {
+        const std::size_t comma = commaAfter(sentence, previous);
+        const Field& field = i == 0 ? type.fields.back() : type.longer[i - 1];
+        if (store(field, sentence.substr(previous, comma - 1 - previous))) return fault();
+        previous = comma;
+    }
+    std::string_view text = sentence.substr(previous);
+    text = text.substr(0, text.find('*'));
+    if (store(type.longer[extra - 1], text)) fault();
 }
 
 void Decoder::finalStep() {

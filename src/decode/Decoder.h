@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "decode/Receiver.h"
 #include "records/Configuration.h"
 #include "records/NavData.h"
 
@@ -26,6 +27,15 @@ class SentenceErrorReport {
     ~SentenceErrorReport() = default;
 };
 
+// How the last sentence went, for telling which sentences a profile reads.
+struct DecodeOutcome {
+    bool recognised = false;
+    bool faulted = false;  // a field too long for its width
+    bool notLast = false;  // too many or too few fields
+    // Read without a decoding fault or a not-last-field error.
+    bool whole() const { return recognised && !faulted && !notLast; }
+};
+
 class Decoder {
   public:
     Decoder(NavData& nav, const Configuration& config, SentenceErrorReport& errors)
@@ -38,16 +48,28 @@ class Decoder {
     // reports the sentence error.
     void decodeSentence();
 
+    // Classic unless the user asks for modern; the record's fields, widths
+    // and messages are the same in both.
+    void setReceiver(Receiver receiver) { modern_ = receiver == Receiver::modern; }
+    Receiver receiver() const { return modern_ ? Receiver::modern : Receiver::classic; }
+
+    const DecodeOutcome& outcome() const { return outcome_; }
+
   private:
     const decode::SentenceType* recognise(std::size_t firstComma);
     void decodeFields(const decode::SentenceType& type, std::size_t firstComma);
+    void decodeLonger(const decode::SentenceType& type, std::string_view sentence,
+                      std::size_t previous, std::size_t count);
     bool store(const decode::Field& field, std::string_view text);  // true: it faulted
+    void fault();
     void afterField(decode::Then step);
     void finalStep();
 
     NavData& nav_;
     const Configuration& config_;
     SentenceErrorReport& errors_;
+    bool modern_ = false;
+    DecodeOutcome outcome_;
 };
 
 }  // namespace orvek

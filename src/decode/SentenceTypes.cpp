@@ -41,20 +41,45 @@ constexpr Field inKnots(Field f) {
     f.suffix = " KTS";
     return f;
 }
+// Number fields, which the modern profile rounds to their width.
+constexpr Field decimal(Field f) {
+    f.number = Number::decimal;
+    return f;
+}
+constexpr Field degreesMinutes(Field f) {
+    f.number = Number::degreesMinutes;
+    return f;
+}
+constexpr Field angle(Field f) {
+    f.number = Number::angle;
+    return f;
+}
 
 constexpr std::array kGll{
-    pad(&N::latitude, 7),
+    degreesMinutes(pad(&N::latitude, 7)),
     pad(&N::latitudeHemisphere, 1),
-    pad(&N::longitude, 8),
+    degreesMinutes(pad(&N::longitude, 8)),
     cut(&N::longitudeHemisphere, 1),
 };
 
+// GLL of 2.3 and later: time and status, then the mode. The status, when it
+// ends the sentence, is read without its checksum.
+constexpr std::array kGllLonger{
+    ignored(),
+    asSent(&N::statusLetter1, Then::validityFromAV),
+    ignored(),
+};
+// BWC, BPI, RMB and XTE of 2.3 and later end with the mode.
+constexpr std::array kModeLonger{
+    ignored(),
+};
+
 constexpr std::array kVtg{
-    pad(&N::courseTrue, 5),
+    angle(pad(&N::courseTrue, 5)),
     pad(&N::courseTrueLetter, 1),
-    pad(&N::courseMagnetic, 5),
+    angle(pad(&N::courseMagnetic, 5)),
     pad(&N::courseMagneticLetter, 1),
-    inKnots(pad(&N::speedOverGround, 5)),
+    decimal(inKnots(pad(&N::speedOverGround, 5))),
     ignored(),
     ignored(),
 };
@@ -62,12 +87,12 @@ constexpr std::array kVtg{
 constexpr std::array kRmc{
     ignored(),
     asSent(&N::statusLetter1, Then::validityFromAV),
-    pad(&N::latitude, 7),
+    degreesMinutes(pad(&N::latitude, 7)),
     pad(&N::latitudeHemisphere, 1),
-    pad(&N::longitude, 8),
+    degreesMinutes(pad(&N::longitude, 8)),
     pad(&N::longitudeHemisphere, 1),
-    inKnots(pad(&N::speedOverGround, 5)),
-    pad(&N::courseTrue, 5),
+    decimal(inKnots(pad(&N::speedOverGround, 5))),
+    angle(pad(&N::courseTrue, 5)),
 };
 
 constexpr std::array kRma{
@@ -86,32 +111,32 @@ constexpr std::array kRma{
 // BWC and BPI.
 constexpr std::array kBwc{
     ignored(),
-    pad(&N::waypointLatitude, 7),
+    degreesMinutes(pad(&N::waypointLatitude, 7)),
     cut(&N::waypointLatitudeHemisphere, 1),
-    pad(&N::waypointLongitude, 8),
+    degreesMinutes(pad(&N::waypointLongitude, 8)),
     cut(&N::waypointLongitudeHemisphere, 1),
-    pad(&N::bearingTrue, 5),
+    angle(pad(&N::bearingTrue, 5)),
     pad(&N::bearingTrueLetter, 1),
-    pad(&N::bearingMagnetic, 5),
+    angle(pad(&N::bearingMagnetic, 5)),
     pad(&N::bearingMagneticLetter, 1),
-    pad(&N::waypointDistance, 5),
+    decimal(pad(&N::waypointDistance, 5)),
     unitsWord(&N::waypointDistanceUnits),
     cut(&N::waypointId, 4),
 };
 
 constexpr std::array kRmb{
     asSent(&N::statusLetter1, Then::validityFromAV),
-    pad(&N::crossTrackError, 5, Then::crossTrackInMiles),
+    decimal(pad(&N::crossTrackError, 5, Then::crossTrackInMiles)),
     directionWord(&N::steerDirection),
     ignored(),
     cut(&N::waypointId, 4),
-    pad(&N::waypointLatitude, 7),
+    degreesMinutes(pad(&N::waypointLatitude, 7)),
     cut(&N::waypointLatitudeHemisphere, 1),
-    pad(&N::waypointLongitude, 8),
+    degreesMinutes(pad(&N::waypointLongitude, 8)),
     cut(&N::waypointLongitudeHemisphere, 1),
-    pad(&N::waypointDistance, 5),
-    pad(&N::bearingTrue, 5),
-    pad(&N::velocityMadeGood, 6),
+    decimal(pad(&N::waypointDistance, 5)),
+    angle(pad(&N::bearingTrue, 5)),
+    decimal(pad(&N::velocityMadeGood, 6)),
     firstCharacter(&N::passedFlag),
 };
 
@@ -119,12 +144,12 @@ constexpr std::array kRmb{
 constexpr std::array kAutopilot{
     asSent(&N::statusLetter1),
     asSent(&N::statusLetter2, Then::validityFromBothA),
-    pad(&N::crossTrackError, 5),
+    decimal(pad(&N::crossTrackError, 5)),
     directionWord(&N::steerDirection),
     unitsWord(&N::crossTrackUnits),
     asSent(&N::arrivalFlag),
     asSent(&N::passedFlag),
-    widthOnly(5),
+    angle(widthOnly(5)),
     ignored(),
     cut(&N::waypointId, 4),
 };
@@ -132,7 +157,7 @@ constexpr std::array kAutopilot{
 constexpr std::array kXte{
     asSent(&N::statusLetter1),
     asSent(&N::statusLetter2, Then::validityFromBothA),
-    pad(&N::crossTrackError, 5),
+    decimal(pad(&N::crossTrackError, 5)),
     directionWord(&N::steerDirection),
     firstCharacter(&N::crossTrackUnits, Word::units),
 };
@@ -185,14 +210,18 @@ constexpr SentenceType kTypes[] = {
      .last = L::starCheck,
      .notLast = R::rejectAndBlank,
      .notLastMessage = "$LCGLL, NOT LAST FIELD ERROR",
-     .block = 2030},
+     .block = 2030,
+     .longer = kGllLonger,
+     .longerCounts = 1 << 2 | 1 << 3},
     {.name = "VTG", .gpsForm = true, .fields = kVtg, .block = 2090},
     {.name = "BWC",
      .gpsForm = true,
      .fields = kBwc,
      .last = L::starCheck,
      .notLastMessage = "$LCBWC NOT LAST FIELD ERROR",
-     .block = 2150},
+     .block = 2150,
+     .longer = kModeLonger,
+     .longerCounts = 1 << 1},
     {.name = "APA",
      .gpsForm = true,
      .fields = kAutopilot,
@@ -222,13 +251,17 @@ constexpr SentenceType kTypes[] = {
      .fields = kRmb,
      .last = L::plain,
      .notLastMessage = "$LCRMB NOT LAST FIELD ERROR",
-     .block = 2450},
+     .block = 2450,
+     .longer = kModeLonger,
+     .longerCounts = 1 << 1},
     {.name = "XTE",
      .gpsForm = true,
      .fields = kXte,
      .last = L::plain,
      .notLastMessage = "$LCXTE, NOT LAST FIELD ERROR",
-     .block = 2510},
+     .block = 2510,
+     .longer = kModeLonger,
+     .longerCounts = 1 << 1},
     {.name = "RMC", .gpsForm = true, .fields = kRmc, .block = 2570},
     {.name = "APB", .gpsForm = true, .fields = kAutopilot, .block = 2630},
     {.name = "BPI",
@@ -236,7 +269,9 @@ constexpr SentenceType kTypes[] = {
      .fields = kBwc,
      .last = L::starCheck,
      .notLastMessage = "$LCBWC NOT LAST FIELD ERROR",
-     .block = 2690},
+     .block = 2690,
+     .longer = kModeLonger,
+     .longerCounts = 1 << 1},
     {.name = "GLC",
      .fields = kGlc,
      .last = L::starCheck,

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "decode/FitNumber.h"
 #include "records/NavData.h"
 
 namespace orvek::decode {
@@ -41,6 +42,7 @@ struct Field {
     std::string_view suffix = {};            // appended unless the text faulted
     Word word = Word::none;
     Then then = Then::nothing;
+    Number number = Number::none;  // modern: a number too long is rounded to fit
 };
 
 // The final field of some types runs to the end of the sentence.
@@ -65,7 +67,27 @@ struct SentenceType {
     NotLast notLast = NotLast::rejectAndEnd;
     std::string_view notLastMessage = {};
     int block = 0;  // for the error handler
+    // The layouts of NMEA 0183 2.3 and later, read by the modern profile:
+    // the classic last field then becomes an ordinary one, followed by
+    // these; bit k of longerCounts allows the fields' number plus k.
+    std::span<const Field> longer = {};
+    std::uint8_t longerCounts = 0;
+
+    // A sentence of `count` fields is one of the longer layouts.
+    constexpr bool readsLonger(std::size_t count) const {
+        return count > fields.size() && count - fields.size() <= longer.size() &&
+               (longerCounts >> (count - fields.size()) & 1) != 0;
+    }
 };
+
+// The dollar and talker of a name ("$GN") under which the modern profile
+// reads the GPS sentence types: two upper-case letters, not LORAN's "LC",
+// and not a proprietary "$P..." sentence.
+constexpr bool isModernGpsTalker(const char* name) {
+    const auto upper = [](char c) { return c >= 'A' && c <= 'Z'; };
+    return name[0] == '$' && upper(name[1]) && upper(name[2]) && name[1] != 'P' &&
+           !(name[1] == 'L' && name[2] == 'C');
+}
 
 // The type with these three letters (letters.size() is 3), if the active
 // source knows it.

@@ -30,6 +30,8 @@ struct NavData {
     std::string currentSentence;
     std::string statusMessage;
     double errorFlag = 0;
+
+    bool operator==(const NavData&) const = default;
 };
 
 // errorFlag values

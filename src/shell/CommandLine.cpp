@@ -14,6 +14,8 @@ namespace {
 
 using Request = CommandLine::Request;
 
+void receiverOption(CommandLine& line, std::string_view name);
+
 // One row per option; adding an option is adding a row.
 struct OptionRow {
     std::string_view longName;
@@ -57,6 +59,11 @@ constexpr OptionRow kOptions[] = {
      "tell what COM1 and COM2 are and whether they open\n"
      "(COM1 for input, COM2 for output), and exit",
      [](CommandLine& line, std::string_view) { line.reportPorts = true; }},
+    {"receiver", '\0', "PROFILE",
+     "classic (the default) or modern: modern also reads\n"
+     "the receivers made since 2001 (other talkers than GP,\n"
+     "more decimals, NMEA 2.3 fields); wins over ORVEK_RECEIVER",
+     receiverOption},
     {"utc-offset", '\0', "OFFSET",
      "with --export: how far the log's clock is ahead of\n"
      "UTC, +HH:MM or -HH:MM (default: the time zone, TZ)",
@@ -110,6 +117,7 @@ constexpr std::string_view kKeysFilesEnvironment =
     "                    either may be a network form instead: tcp://HOST:PORT,\n"
     "                    udp://[ADDR]:PORT, gpsd://HOST[:PORT][/DEVICE] or\n"
     "                    tcp-listen://[ADDR]:PORT\n"
+    "  ORVEK_RECEIVER    classic or modern, as --receiver (default classic)\n"
     "  ORVEK_SOUND       alsa, bell or off (default: ALSA if it opens, else bell)\n"
     "  TERM, LANG        the terminal (80 x 25 at least) and a UTF-8 locale\n"
     "\n"
@@ -236,6 +244,22 @@ void shortOptions(CommandLine& line, std::string_view letters, Arguments& argume
     }
 }
 
+void receiverOption(CommandLine& line, std::string_view name) {
+    line.receiver = receiverNamed(name);
+    if (!line.receiver)
+        fail(line, joined({"invalid receiver ", quoted(name), " (classic or modern)"}));
+}
+
+// Without --receiver the environment may name the profile.
+void receiverFromEnvironment(CommandLine& line) {
+    if (line.receiver) return;
+    const char* name = std::getenv("ORVEK_RECEIVER");
+    if (!name || !*name) return;
+    line.receiver = receiverNamed(name);
+    if (!line.receiver)
+        fail(line, joined({"invalid ORVEK_RECEIVER ", quoted(name), " (classic or modern)"}));
+}
+
 std::string deviceFrom(const std::optional<std::string>& option, const char* variable,
                        const char* fallback) {
     if (option) return *option;
@@ -289,6 +313,7 @@ CommandLine parseCommandLine(std::span<const char* const> all) {
             shortOptions(line, word.substr(1), arguments);
         }
     }
+    if (line.request == Request::run) receiverFromEnvironment(line);
     if (line.request != Request::run) return line;
     if (line.aisFile) {
         aisRequest(line);

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "decode/Receiver.h"
 #include "export/Export.h"
 #include "nav/CollisionAlarm.h"
 
@@ -28,6 +29,8 @@ struct CommandLine {
     bool reportPorts = false;            // --ports
     std::optional<std::string> aisFile;  // --ais FILE
     CpaAlarmLimits cpaAlarm;             // --cpa-alarm NM,MINUTES or off
+    // --receiver, else ORVEK_RECEIVER; nothing: classic.
+    std::optional<Receiver> receiver;
     std::vector<std::string> operands;
 };
 

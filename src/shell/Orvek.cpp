@@ -41,8 +41,9 @@ Orvek::Parts::Parts(Platform& p)
       shell(records, p.failedDevice(), screen, keyboard, tones, pump, errors, ports, configFile,
             navigator, dump, simulator, options) {}
 
-Orvek::Orvek(Platform& platform) : parts_(std::make_unique<Parts>(platform)) {
+Orvek::Orvek(Platform& platform, Receiver receiver) : parts_(std::make_unique<Parts>(platform)) {
     Parts& p = *parts_;
+    p.decoder.setReceiver(receiver);
     p.screen.setOpeningStep([&p] {
         p.pump.present();
         p.platform.terminal().holdAnimationStep();

@@ -3,6 +3,7 @@
 // afresh by main and by every test.
 #include <memory>
 
+#include "decode/Receiver.h"
 #include "platform/Platform.h"
 
 namespace orvek {
@@ -11,7 +12,7 @@ struct CpaAlarmLimits;
 
 class Orvek {
   public:
-    explicit Orvek(Platform& platform);
+    explicit Orvek(Platform& platform, Receiver receiver = Receiver::classic);
     ~Orvek();
     Orvek(const Orvek&) = delete;
     Orvek& operator=(const Orvek&) = delete;

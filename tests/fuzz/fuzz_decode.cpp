@@ -1,8 +1,10 @@
-// Any line through the decoder. The first byte chooses the configuration:
-// bits 0-1 the source flags (GPS, LORAN, both, none), bit 2 hemisphere signs.
+// Any line through the decoder, under both receiver profiles. The first byte
+// chooses the configuration: bits 0-1 the source flags (GPS, LORAN, both,
+// none), bit 2 hemisphere signs.
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <utility>
 
 #include "decode/Decoder.h"
 #include "records/Configuration.h"
@@ -26,6 +28,38 @@ struct Decoding {
     CountedErrors errors;
     orvek::Decoder decoder{nav, config, errors};
 };
+
+// The widths of the fields with a padding rule, " KTS" included.
+using N = orvek::NavData;
+const std::pair<std::string N::*, std::size_t> kWidths[] = {
+    {&N::latitude, 7},          {&N::latitudeHemisphere, 1},
+    {&N::longitude, 8},         {&N::longitudeHemisphere, 1},
+    {&N::courseTrue, 5},        {&N::courseTrueLetter, 1},
+    {&N::courseMagnetic, 5},    {&N::courseMagneticLetter, 1},
+    {&N::speedOverGround, 9},   {&N::waypointId, 4},
+    {&N::waypointLatitude, 7},  {&N::waypointLatitudeHemisphere, 1},
+    {&N::waypointLongitude, 8}, {&N::waypointLongitudeHemisphere, 1},
+    {&N::bearingTrue, 5},       {&N::bearingTrueLetter, 1},
+    {&N::bearingMagnetic, 5},   {&N::bearingMagneticLetter, 1},
+    {&N::waypointDistance, 5},  {&N::velocityMadeGood, 6},
+    {&N::crossTrackError, 5},   {&N::dataValidity, 9},
+};
+
+// A sentence classic reads whole gives the same record under modern, and
+// nothing modern reads whole is longer than its width.
+void checkModern(const orvek::NavData& classic, bool classicWhole, const std::string& line,
+                 const orvek::Configuration& config) {
+    static Decoding m;
+    m.config = config;
+    m.decoder.setReceiver(orvek::Receiver::modern);
+    m.nav = orvek::NavData{};
+    m.nav.currentSentence = line;
+    m.decoder.decodeSentence();
+    if (classicWhole && !(m.decoder.outcome().whole() && m.nav == classic)) __builtin_trap();
+    if (!m.decoder.outcome().whole()) return;
+    for (const auto& [field, width] : kWidths)
+        if ((m.nav.*field).size() > width) __builtin_trap();
+}
 
 bool isKnownMessage(const std::string& message) {
     if (message.empty()) return true;
@@ -68,5 +102,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (config.latLonFormat == 2 &&
         (nav.latitudeHemisphere == "N" || nav.longitudeHemisphere == "W"))
         __builtin_trap();
+    checkModern(nav, d.decoder.outcome().whole(), line, config);
     return 0;
 }

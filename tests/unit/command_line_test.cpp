@@ -188,10 +188,28 @@ TEST(CommandLine, HelpAndVersionGoToStandardOutputAndErrorsToStandardErrorWithSt
 
 TEST(CommandLine, TheHelpNamesEveryOptionKeyFileAndVariableWithinEightyColumns) {
     const std::string help = helpText();
-    for (const char* word :
-         {"--com1=PORT", "--com2=PORT", "-h, --help", "-V, --version", "F1", "F5", "F8", "F10",
-          "space bar", "ORVEK.CFG", "WAYPOINT.CFG", "ORVEK.LOG", "ORVEK.CAP", "ORVEK_COM1",
-          "ORVEK_COM2", "ORVEK_SOUND", "TERM", "LANG"})
+    for (const char* word : {"--com1=PORT",
+                             "--com2=PORT",
+                             "-h, --help",
+                             "-V, --version",
+                             "F1",
+                             "F5",
+                             "F8",
+                             "F10",
+                             "space bar",
+                             "ORVEK.CFG",
+                             "WAYPOINT.CFG",
+                             "ORVEK.LOG",
+                             "ORVEK.CAP",
+                             "ORVEK_COM1",
+                             "ORVEK_COM2",
+                             "ORVEK_SOUND",
+                             "TERM",
+                             "LANG",
+                             "--receiver=PROFILE",
+                             "classic",
+                             "modern",
+                             "ORVEK_RECEIVER"})
         EXPECT_NE(help.find(word), std::string::npos) << word;
     std::size_t start = 0;
     for (std::size_t end; (end = help.find('\n', start)) != std::string::npos; start = end + 1)
@@ -209,6 +227,75 @@ TEST(CommandLine, ThePortOptionsWinOverTheEnvironmentWhichWinsOverTheDefaults) {
               (std::array<std::string, 2>{"/tmp/a", "/tmp/b"}));
     unsetenv("ORVEK_COM1");
     unsetenv("ORVEK_COM2");
+}
+
+TEST(CommandLine, TheReceiverOptionWinsOverTheEnvironmentAndIsClassicOrModern) {
+    struct ReceiverCase {
+        std::vector<const char*> arguments;
+        const char* environment;  // nullptr: ORVEK_RECEIVER unset
+        Request request;
+        std::optional<Receiver> receiver;
+        std::string error = "";
+    };
+    const std::string bad = "invalid receiver 'Modern' (classic or modern)";
+    const std::string badVariable = "invalid ORVEK_RECEIVER 'gps' (classic or modern)";
+    const ReceiverCase cases[] = {
+        {{}, nullptr, Request::run, {}},
+        {{}, "", Request::run, {}},
+        {{}, "modern", Request::run, Receiver::modern},
+        {{}, "classic", Request::run, Receiver::classic},
+        {{"--receiver=modern"}, nullptr, Request::run, Receiver::modern},
+        {{"--receiver", "classic"}, "modern", Request::run, Receiver::classic},
+        {{"--rec=modern"}, "classic", Request::run, Receiver::modern},
+        {{"--receiver=modern", "--receiver=classic"}, nullptr, Request::run, Receiver::classic},
+        // The option wins: a wrong variable beside it is never read.
+        {{"--receiver=modern"}, "gps", Request::run, Receiver::modern},
+        {{"--ports", "--receiver=modern"}, nullptr, Request::reportPorts, Receiver::modern},
+        {{"--receiver=Modern"}, nullptr, Request::usageError, {}, bad},
+        {{"--receiver=Modern"}, "modern", Request::usageError, {}, bad},
+        {{"--receiver="},
+         nullptr,
+         Request::usageError,
+         {},
+         "invalid receiver '' (classic or modern)"},
+        {{"--receiver"},
+         nullptr,
+         Request::usageError,
+         {},
+         "option '--receiver' requires an argument"},
+        {{}, "gps", Request::usageError, {}, badVariable},
+        {{"--ports"}, "gps", Request::usageError, {}, badVariable},
+        {{"--help"}, "gps", Request::help, {}},
+    };
+    for (const ReceiverCase& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << (c.arguments.empty() ? "" : c.arguments[0])
+                     << " with ORVEK_RECEIVER=" << (c.environment ? c.environment : "(unset)"));
+        if (c.environment)
+            setenv("ORVEK_RECEIVER", c.environment, 1);
+        else
+            unsetenv("ORVEK_RECEIVER");
+        const CommandLine line = parse(c.arguments);
+        EXPECT_EQ(line.request, c.request);
+        EXPECT_EQ(line.error, c.error);
+        if (c.request != Request::usageError) {
+            EXPECT_EQ(line.receiver, c.receiver);
+        }
+    }
+    unsetenv("ORVEK_RECEIVER");
+
+    // A wrong value is told on standard error with status 2, naming both.
+    setenv("ORVEK_RECEIVER", "gps", 1);
+    std::FILE* out = std::tmpfile();
+    std::FILE* err = std::tmpfile();
+    EXPECT_EQ(answerCommandLine(parse({}), out, err), 2);
+    unsetenv("ORVEK_RECEIVER");
+    std::rewind(err);
+    char first[128] = {};
+    ASSERT_NE(std::fgets(first, sizeof first, err), nullptr);
+    EXPECT_EQ(std::string(first), "orvek: " + badVariable + "\n");
+    std::fclose(out);
+    std::fclose(err);
 }
 
 }  // namespace
