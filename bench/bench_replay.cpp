@@ -1,13 +1,17 @@
 // NAV replay of a long capture on the simulated machine, as fast as it goes:
 // the sample GPS passage repeated to a million lines and more, each line
 // read, decoded, its waypoint looked up when it changes, its time to go
-// computed and the NAV screen model updated. The decoder alone over the same
+// computed and the NAV screen model updated; every line also goes to the
+// instruments and the AIS targets. A boat's plotter capture (AIS, depth,
+// heading) repeated the same way gives the cost with ships around. The
+// decoder alone over the same
 // lines gives its share of the time. Heap allocations are counted as well:
 // reading a line and writing the NAV screen's values should need none; what
 // the replay allocates is its look-ups in the waypoint file, one whenever
 // the destination waypoint changes.
 //
 //     bench_replay [lines]
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -49,6 +53,17 @@ using Stopwatch = std::chrono::steady_clock;
 
 double secondsSince(Stopwatch::time_point start) {
     return std::chrono::duration<double>(Stopwatch::now() - start).count();
+}
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        std::fprintf(stderr, "cannot read %s\n", path.c_str());
+        std::exit(1);
+    }
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
 }
 
 std::string readSample(const std::string& name) {
@@ -164,5 +179,37 @@ int main(int argc, char** argv) {
                 waypointChanges,
                 waypointChanges ? double(replayAllocations) / double(waypointChanges) : 0.0);
     std::printf("screen presentations    %d\n", platform.presentCount());
+
+    // A plotter's capture with AIS and instruments, repeated.
+    const std::string plotter =
+        readFile(std::string(ORVEK_TEST_DATA) + "/nmea/captures/gofree-merrimac.log");
+    std::string ships;
+    std::size_t shipLines = 0;
+    const std::size_t plotterLines =
+        static_cast<std::size_t>(std::count(plotter.begin(), plotter.end(), '\n'));
+    while (shipLines < wanted) {
+        ships += plotter;
+        shipLines += plotterLines;
+    }
+    sim::SimPlatform shipPlatform;
+    shipPlatform.writeFile("SHIPS.CAP", ships);
+    Orvek shipProgram(shipPlatform);
+    Orvek::Parts& shipParts = shipProgram.parts();
+    configureReplay(shipParts.records.config);
+    shipPlatform.typeText("1\rSHIPS.CAP\r");
+    shipPlatform.typeKey(key::enter, shipPlatform.now() + 1000);
+    const std::size_t shipAllocationsBefore = allocations;
+    const Stopwatch::time_point shipStart = Stopwatch::now();
+    try {
+        shipParts.navigator.navigate();
+    } catch (const ToMainMenu&) {
+    }
+    const double shipSeconds = secondsSince(shipStart);
+    const std::size_t shipAllocations = allocations - shipAllocationsBefore;
+    const double m = static_cast<double>(shipLines);
+    std::printf("plotter capture lines   %zu (AIS targets known at the end: %zu)\n", shipLines,
+                shipParts.instruments.targets().targets().size());
+    std::printf("replay with AIS         %.3f s  %.0f lines/s  allocations per line %.3f\n",
+                shipSeconds, m / shipSeconds, double(shipAllocations) / m);
     return 0;
 }

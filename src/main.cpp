@@ -40,6 +40,7 @@ int main(int argc, char** argv) {
     try {
         orvek::RealPlatform platform(ports);
         orvek::Orvek program(platform, line.receiver.value_or(orvek::Receiver::classic));
+        program.setCpaAlarm(line.cpaAlarm);
         return program.run();
     } catch (const std::exception& e) {
         // Reached only when the machine itself is unusable (no terminal);

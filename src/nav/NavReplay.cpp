@@ -29,7 +29,9 @@ void NavReplay::replayNavigation() {
     while (!replay_.dataFileAtEnd(kNavBlock)) {
         nav_.errorFlag = errorFlag::none;
         replay_.readFileSentence();
-        if (keyboard_.pollKey() == key::space) break;
+        const std::string pressed = keyboard_.pollKey();
+        if (pressed == key::space) break;
+        if (pressed == key::f2) instruments_.switchScreen();
         replayLine();
     }
 
@@ -43,14 +45,17 @@ void NavReplay::replayNavigation() {
 // first, so that it appears with its description.
 void NavReplay::replayLine() {
     navState_.savedWaypointId = nav_.waypointId;
-    if (input_.replayType == 0) decoder_.decodeSentence();
+    if (input_.replayType == 0) {
+        instruments_.takeSentence();
+        decoder_.decodeSentence();
+    }
     if (input_.replayType == 1) reader_.parseLogLine();
     if (nav_.waypointId != navState_.savedWaypointId) {
         navState_.previousWaypointId = navState_.savedWaypointId;
         waypoints_.lookUpWaypoint();
     }
     computations_.computeTimeToGo();
-    display_.showNavValues();
+    instruments_.showValues();
     if (nav_.errorFlag == errorFlag::none) nav_.statusMessage.clear();
 }
 

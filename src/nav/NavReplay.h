@@ -4,6 +4,7 @@
 #include "decode/Decoder.h"
 #include "input/InputDialogs.h"
 #include "input/ReplayFile.h"
+#include "nav/InstrumentsScreen.h"
 #include "nav/LogReader.h"
 #include "nav/NavComputations.h"
 #include "nav/NavDisplay.h"
@@ -24,7 +25,8 @@ class NavReplay {
     NavReplay(NavData& nav, NavState& navState, InputState& input, ScreenTexts& texts,
               Screen& screen, Keyboard& keyboard, Prompts& prompts, EventPump& pump,
               Decoder& decoder, LogReader& reader, InputDialogs& dialogs, ReplayFile& replay,
-              NavComputations& computations, NavDisplay& display, WaypointFile& waypoints)
+              NavComputations& computations, NavDisplay& display, WaypointFile& waypoints,
+              InstrumentsScreen& instruments)
         : nav_(nav),
           navState_(navState),
           input_(input),
@@ -39,7 +41,8 @@ class NavReplay {
           replay_(replay),
           computations_(computations),
           display_(display),
-          waypoints_(waypoints) {}
+          waypoints_(waypoints),
+          instruments_(instruments) {}
 
     // Ends by going to the main menu (throws ToMainMenu).
     [[noreturn]] void replayNavigation();
@@ -62,6 +65,7 @@ class NavReplay {
     NavComputations& computations_;
     NavDisplay& display_;
     WaypointFile& waypoints_;
+    InstrumentsScreen& instruments_;
 };
 
 }  // namespace orvek

@@ -23,7 +23,7 @@ Navigator::Navigator(const Configuration& config, NavData& nav, NavState& navSta
                      Prompts& prompts, Tones& tones, EventPump& pump, ErrorHandling& errors,
                      Decoder& decoder, PortReader& ports, WaitingScreen& waiting,
                      NavComputations& computations, NavDisplay& display, WaypointFile& waypoints,
-                     LogFile& log, NavReplay& replay)
+                     LogFile& log, NavReplay& replay, InstrumentsScreen& instruments)
     : config_(config),
       nav_(nav),
       navState_(navState),
@@ -42,7 +42,8 @@ Navigator::Navigator(const Configuration& config, NavData& nav, NavState& navSta
       display_(display),
       waypoints_(waypoints),
       log_(log),
-      replay_(replay) {
+      replay_(replay),
+      instruments_(instruments) {
     pump.setLogHandler([this] { log_.writeLogRecord(); });
 }
 
@@ -59,6 +60,7 @@ void Navigator::withLogTimerHeld(Step&& step) {
 void Navigator::navigate() {
     screen_.cls();
     texts_.windowTitle = "NAVIGATE";
+    instruments_.beginNavigation();
     if (config_.replayOn == 1) replay_.replayNavigation();
 
     NavState& st = navState_;
@@ -97,6 +99,7 @@ void Navigator::liveLoop() {
     for (;;) {
         nav.errorFlag = errorFlag::none;
         ports_.readPortSentence();
+        instruments_.takeSentence();
         st.savedDataValidity = nav.dataValidity;
         st.savedWaypointId = nav.waypointId;
         decoder_.decodeSentence();
@@ -111,12 +114,16 @@ void Navigator::liveLoop() {
                 ports_.openPorts();
             });
         }
-        withLogTimerHeld([&] { display_.showNavValues(); });
+        // The values of the screen shown; the collision alarm's tones too.
+        withLogTimerHeld([&] { instruments_.showValues(); });
         followChanges();
 
         if (pressed == key::f1) leave();
         if (pressed == key::f8) refreshNavScreen();
-        if (keyboard_.pollKey() == key::f1) leave();
+        if (pressed == key::f2) switchScreen();
+        const std::string again = keyboard_.pollKey();
+        if (again == key::f1) leave();
+        if (again == key::f2) switchScreen();
     }
 }
 
@@ -157,11 +164,14 @@ void Navigator::refreshNavScreen() {
         ports_.closePorts();
         screen_.resetViewport();
         screen_.cls();
-        display_.drawNavFrame();
-        display_.showNavValues();
-        prompts_.showStatusLine();
+        instruments_.drawShownScreen();
         ports_.openPorts();
     });
+}
+
+// The ports stay open: the other screen is only another view of the loop.
+void Navigator::switchScreen() {
+    withLogTimerHeld([&] { instruments_.switchScreen(); });
 }
 
 }  // namespace orvek

@@ -4,6 +4,7 @@
 #include "errors/ErrorHandling.h"
 #include "input/PortReader.h"
 #include "input/PortScreens.h"
+#include "nav/InstrumentsScreen.h"
 #include "nav/LogFile.h"
 #include "nav/NavComputations.h"
 #include "nav/NavDisplay.h"
@@ -28,7 +29,8 @@ class Navigator {
               ScreenTexts& texts, Screen& screen, Keyboard& keyboard, Prompts& prompts,
               Tones& tones, EventPump& pump, ErrorHandling& errors, Decoder& decoder,
               PortReader& ports, WaitingScreen& waiting, NavComputations& computations,
-              NavDisplay& display, WaypointFile& waypoints, LogFile& log, NavReplay& replay);
+              NavDisplay& display, WaypointFile& waypoints, LogFile& log, NavReplay& replay,
+              InstrumentsScreen& instruments);
 
     // Ends by going to the main menu (throws ToMainMenu).
     [[noreturn]] void navigate();
@@ -37,6 +39,7 @@ class Navigator {
     [[noreturn]] void liveLoop();
     void followChanges();
     void refreshNavScreen();
+    void switchScreen();
 
     bool logging() const { return navState_.logIntervalSeconds > 0; }
     void startLogTimer();
@@ -65,6 +68,7 @@ class Navigator {
     WaypointFile& waypoints_;
     LogFile& log_;
     NavReplay& replay_;
+    InstrumentsScreen& instruments_;
 };
 
 }  // namespace orvek

@@ -2,6 +2,7 @@
 // All program-wide records, created afresh for every run (and every test).
 #include "records/Configuration.h"
 #include "records/InputState.h"
+#include "records/Instruments.h"
 #include "records/NavData.h"
 #include "records/NavState.h"
 #include "records/ScreenTexts.h"
@@ -18,6 +19,7 @@ struct Records {
     ScreenTexts texts;
     SettingsTexts settingsTexts;
     ShellState shell;
+    Instruments instruments;
 };
 
 }  // namespace orvek

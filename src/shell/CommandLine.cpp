@@ -26,6 +26,10 @@ struct OptionRow {
     void (*apply)(CommandLine& line, std::string_view argument);
 };
 
+std::string joined(std::initializer_list<std::string_view> parts);
+void fail(CommandLine& line, std::string message);
+std::string quoted(std::string_view text);
+
 constexpr OptionRow kOptions[] = {
     {"ais", '\0', "FILE",
      "write every AIS target heard in FILE (a capture or\n"
@@ -35,6 +39,17 @@ constexpr OptionRow kOptions[] = {
      [](CommandLine& line, std::string_view device) { line.com1Device = std::string(device); }},
     {"com2", '\0', "PORT", "device or network form used as COM2 (wins over ORVEK_COM2)",
      [](CommandLine& line, std::string_view device) { line.com2Device = std::string(device); }},
+    {"cpa-alarm", '\0', "NM,MINUTES",
+     "collision alarm for an AIS target passing within NM\n"
+     "(above 0, at most 20) in MINUTES (above 0, at most\n"
+     "60); default 0.5,12; off for none",
+     [](CommandLine& line, std::string_view limits) {
+         const std::optional<CpaAlarmLimits> parsed = parseCpaAlarm(limits);
+         if (!parsed)
+             return fail(line, joined({"invalid value ", quoted(limits),
+                                       " for '--cpa-alarm' (NM,MINUTES or off)"}));
+         line.cpaAlarm = *parsed;
+     }},
     {"export", '\0', "FORMAT",
      "write FILE (a log, a capture or any NMEA 0183 file;\n"
      "- for standard input) to standard output as gpx\n"
@@ -78,12 +93,20 @@ constexpr std::string_view kKeysFilesEnvironment =
     "  1-5               main menu: options, NAV display, dump, simulate, exit\n"
     "  number, Enter     options menu: runs that option; Enter alone returns\n"
     "  F1                leaves the NAV display\n"
+    "  F2                switches the NAV display and the instruments and AIS\n"
+    "                    targets screen (live and replay)\n"
     "  F5                enters a message for the log (NAV display)\n"
-    "  F8                redraws the screen (NAV display)\n"
+    "  F8                redraws the screen (NAV display or instruments screen)\n"
     "  space bar         leaves a wait, the dump, a replay or the simulator\n"
     "  Enter             continues after a message\n"
     "  F10               ends ORVEK (at a line prompt: when Enter ends the line)\n"
-    "  Escape, digit     F1, F5, F8 or F10 (Escape 0) on a terminal without them\n"
+    "  Escape, digit     F1, F2, F5, F8 or F10 (Escape 0) on a terminal without them\n"
+    "\n"
+    "Collision alarm: an AIS target closing within the --cpa-alarm limits blinks\n"
+    "in reverse video on the instruments screen and sounds the attention tones\n"
+    "at most every 10 s, on either screen. CPA is reckoned on a flat earth, valid\n"
+    "to 20 NM. No substitute for a lookout or radar: ships without AIS are not\n"
+    "shown.\n"
     "\n"
     "Files, in the current directory:\n"
     "  ORVEK.CFG         the settings (saved by option 13 of the options menu)\n"

@@ -12,6 +12,7 @@
 
 #include "decode/Receiver.h"
 #include "export/Export.h"
+#include "nav/CollisionAlarm.h"
 
 namespace orvek {
 
@@ -27,6 +28,7 @@ struct CommandLine {
     std::optional<std::string> utcOffset;
     bool reportPorts = false;            // --ports
     std::optional<std::string> aisFile;  // --ais FILE
+    CpaAlarmLimits cpaAlarm;             // --cpa-alarm NM,MINUTES or off
     // --receiver, else ORVEK_RECEIVER; nothing: classic.
     std::optional<Receiver> receiver;
     std::vector<std::string> operands;

@@ -24,12 +24,13 @@ Orvek::Parts::Parts(Platform& p)
       log(records.nav, records.navState, records.config, records.texts, screen, keyboard, prompts,
           tones, p.files(), p.clock(), errors, dialogs),
       logReader(records.nav, records.navState),
+      instruments(records, screen, p.clock(), tones, display, prompts),
       navReplay(records.nav, records.navState, records.input, records.texts, screen, keyboard,
                 prompts, pump, decoder, logReader, dialogs, replay, computations, display,
-                waypoints),
+                waypoints, instruments),
       navigator(records.config, records.nav, records.navState, records.input, records.texts, screen,
                 keyboard, prompts, tones, pump, errors, decoder, ports, waiting, computations,
-                display, waypoints, log, navReplay),
+                display, waypoints, log, navReplay, instruments),
       configFile(records.config, records.nav, records.navState, records.input, p.files(), errors),
       dump(records.config, records.nav, records.input, records.texts, screen, keyboard, prompts,
            tones, p.files(), errors, ports, waiting, dataLoss, dialogs, replay),
@@ -49,6 +50,10 @@ Orvek::Orvek(Platform& platform, Receiver receiver) : parts_(std::make_unique<Pa
     });
 }
 Orvek::~Orvek() = default;
+
+void Orvek::setCpaAlarm(const CpaAlarmLimits& limits) {
+    parts_->instruments.setAlarmLimits(limits);
+}
 
 int Orvek::run() {
     return parts_->shell.run();

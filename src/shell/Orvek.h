@@ -8,6 +8,8 @@
 
 namespace orvek {
 
+struct CpaAlarmLimits;
+
 class Orvek {
   public:
     explicit Orvek(Platform& platform, Receiver receiver = Receiver::classic);
@@ -18,6 +20,9 @@ class Orvek {
     // Runs from the start-up sequence until the program ends; returns the
     // exit status.
     int run();
+
+    // The collision alarm's limits (--cpa-alarm); they hold across restarts.
+    void setCpaAlarm(const CpaAlarmLimits& limits);
 
     // For tests: the records and the screen as the program left them.
     struct Parts;

@@ -7,6 +7,7 @@
 #include "input/PortReader.h"
 #include "input/PortScreens.h"
 #include "input/ReplayFile.h"
+#include "nav/InstrumentsScreen.h"
 #include "nav/LogFile.h"
 #include "nav/LogReader.h"
 #include "nav/NavComputations.h"
@@ -54,6 +55,7 @@ struct Orvek::Parts {
     WaypointFile waypoints;
     LogFile log;
     LogReader logReader;
+    InstrumentsScreen instruments;
     NavReplay navReplay;
     Navigator navigator;
     // The other functions
