@@ -184,11 +184,11 @@ void summarise(const ReadReport& r, const std::string& file, ExportFormat format
                std::ostream& err) {
     if (r.cutAtEnd && r.incompleteRecords == 1) {
         sayReadFailure(err, file, r.lastIncompleteLine,
-            "log record cut off here; the records before it are exported");
+                       "log record cut off here; the records before it are exported");
     } else if (r.incompleteRecords > 0) {
         sayReadFailure(err, file, r.lastIncompleteLine,
-            std::to_string(r.incompleteRecords) +
-                " incomplete log record(s) left out, the last ending here");
+                       std::to_string(r.incompleteRecords) +
+                           " incomplete log record(s) left out, the last ending here");
     }
     // The CSV keeps the fixes that the track leaves out.
     const bool track = format == ExportFormat::gpx;

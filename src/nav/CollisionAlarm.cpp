@@ -12,7 +12,7 @@ constexpr double kLongestTcpaMinutes = 60;
 }  // namespace
 
 std::optional<CpaAlarmLimits> parseCpaAlarm(std::string_view text) {
-    if (text == "off") return CpaAlarmLimits{.on = false};
+    if (text == "off") return CpaAlarmLimits{.on = false, .chosen = true};
     const std::size_t comma = text.find(',');
     if (comma == std::string_view::npos) return std::nullopt;
     const std::optional<double> nm = nmeaNumber(text.substr(0, comma));
@@ -20,7 +20,7 @@ std::optional<CpaAlarmLimits> parseCpaAlarm(std::string_view text) {
     if (!nm || !minutes) return std::nullopt;
     if (!(*nm > 0 && *nm <= kLargestCpaNm)) return std::nullopt;
     if (!(*minutes > 0 && *minutes <= kLongestTcpaMinutes)) return std::nullopt;
-    return CpaAlarmLimits{.on = true, .cpaNm = *nm, .tcpaMinutes = *minutes};
+    return CpaAlarmLimits{.on = true, .cpaNm = *nm, .tcpaMinutes = *minutes, .chosen = true};
 }
 
 bool CollisionAlarm::dangerous(const ais::Encounter& e) const {
@@ -46,7 +46,7 @@ CollisionAlarm::Sounded* CollisionAlarm::soundedOf(std::uint32_t mmsi, double no
 
 void CollisionAlarm::soundFor(const ais::Targets& targets, std::span<const std::size_t> listed,
                               std::span<const ais::Encounter> encounters, double now) {
-    if (!limits_.on) return;
+    if (!limits_.on || !(limits_.chosen || armed_)) return;
     const std::span<const ais::Target> all = targets.targets();
     bool due = false;
     for (const std::size_t i : listed) {

@@ -18,6 +18,9 @@ struct CpaAlarmLimits {
     bool on = true;
     double cpaNm = 0.5;       // above 0, at most 20
     double tcpaMinutes = 12;  // above 0, at most 60
+    // Given on the command line: the tones may sound before the instruments
+    // screen is first shown.
+    bool chosen = false;
 };
 
 // "NM,MINUTES" or "off"; nothing for anything else.
@@ -44,6 +47,11 @@ class CollisionAlarm {
     // NAV mode begins: no target has had the tones yet.
     void forget() { count_ = 0; }
 
+    // The instruments screen has been shown: from now on the tones sound on
+    // either screen. Until then, unless the limits were chosen, a ship
+    // closing in changes nothing a NAV display without AIS would do.
+    void arm() { armed_ = true; }
+
   private:
     struct Sounded {
         std::uint32_t mmsi;
@@ -56,6 +64,7 @@ class CollisionAlarm {
     CpaAlarmLimits limits_;
     std::array<Sounded, 512> sounded_{};
     std::size_t count_ = 0;
+    bool armed_ = false;
 };
 
 }  // namespace orvek

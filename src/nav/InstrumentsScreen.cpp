@@ -248,6 +248,7 @@ void InstrumentsScreen::lookAtTargets(double now) {
 
 void InstrumentsScreen::switchScreen() {
     shown_ = !shown_;
+    alarm_.arm();
     screen_.resetViewport();
     screen_.cls();
     drawShownScreen();

@@ -256,11 +256,26 @@ TEST(InstrumentsScreen, AClosingTargetRaisesTheAlarmEveryTenSecondsAndItsRowChan
     EXPECT_EQ(early.text(13, 34, 8), "    2.05") << "range";
     EXPECT_EQ(early.text(13, 43, 5), "  000") << "bearing";
 
-    // On the NAV screen the tones sound the same and the rows stay as they are.
+    // Once the instruments screen has been shown, the tones sound the same on
+    // the NAV screen, and the rows stay as they are.
     Live nav(false);
     scenario(nav, 300);
+    nav.key(key::f2, 20);
+    nav.key(key::f2, 21);
     EXPECT_FALSE(nav.run());
+    EXPECT_FALSE(nav.instrumentsShown());
     EXPECT_EQ(nav.alarms(), alarms);
+    // With F2 never pressed and no limits given, NAV mode sounds only its own
+    // tones; limits given on the command line sound from the start.
+    Live untouched(false);
+    scenario(untouched, 300);
+    EXPECT_FALSE(untouched.run());
+    EXPECT_TRUE(untouched.alarms().empty());
+    Live chosen(false);
+    chosen.program.setCpaAlarm({.chosen = true});
+    scenario(chosen, 300);
+    EXPECT_FALSE(chosen.run());
+    EXPECT_EQ(chosen.alarms(), alarms);
     // The same lines with a checksum that does not hold: no target.
     Live quiet(false);
     quiet.receive(10, 300, false);
@@ -284,7 +299,7 @@ TEST(InstrumentsScreen, AClosingTargetRaisesTheAlarmEveryTenSecondsAndItsRowChan
 
     // Tighter limits: within 10 minutes, so from 2.2 - 10 * 10/60 NM on (192 s).
     Live tight(false);
-    tight.program.setCpaAlarm({.on = true, .cpaNm = 0.5, .tcpaMinutes = 10});
+    tight.program.setCpaAlarm({.on = true, .cpaNm = 0.5, .tcpaMinutes = 10, .chosen = true});
     scenario(tight, 300);
     EXPECT_FALSE(tight.run());
     ASSERT_FALSE(tight.alarms().empty());
