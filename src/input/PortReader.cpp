@@ -95,6 +95,10 @@ PortReader::PortLine PortReader::readPortLine(const PortBlocks& blocks) {
     }
     switch (wait) {
         case Wait::timedOut:
+            // A peer that went silent may be gone without a word: the next
+            // opening must not find its dead connection.
+            if (input_.portStream != 0)
+                serial_.dataLost(input_.portStream, config_.lossOfDataTimer);
             return PortLine::dataLoss;
         case Wait::leave:
             return PortLine::leave;

@@ -20,6 +20,7 @@ int BufferedSerialPorts::open(const std::string& settingsText, PortDirection dir
         p.worked = false;
         p.reopenAt = monotonicNow() + p.pause;
     }
+    p.quiet = closedWhileDown_[i];
     closedWhileDown_[i] = p.down;
     ports_[i].emplace(std::move(p));
     return settings->port;
@@ -82,6 +83,10 @@ std::optional<double> BufferedSerialPorts::nextReopen() const {
     return next;
 }
 
+void BufferedSerialPorts::dataLost(int port, double seconds) {
+    if (isOpen(port) && !ports_[port - 1]->down) dropIfSilent(port, seconds);
+}
+
 void BufferedSerialPorts::failReads(int port, int code) {
     openPort(port).failure = code;
 }
@@ -89,6 +94,16 @@ void BufferedSerialPorts::failReads(int port, int code) {
 void BufferedSerialPorts::deviceFailed(int port) {
     Port& p = openPort(port);
     if (markDown(port, p) && p.direction == PortDirection::input) p.failure = code::deviceIoError;
+}
+
+void BufferedSerialPorts::deviceUnavailable(int port, const std::string& reason) {
+    Port& p = openPort(port);
+    if (p.down) return;
+    p.worked = false;
+    markDown(port, p);
+    if (p.quiet || p.direction != PortDirection::input) return;
+    p.failure = code::deviceUnavailable;
+    p.failureReason = reason;
 }
 
 bool BufferedSerialPorts::failed(int port) const {
@@ -104,7 +119,7 @@ ReceiveBuffer& BufferedSerialPorts::readable(int port) {
     Port& p = openPort(port);
     receiveInto(port, p);
     if (const auto failure = std::exchange(p.failure, std::nullopt))
-        throw IoError{*failure, portName(port)};
+        throw IoError{*failure, portName(port), std::exchange(p.failureReason, {})};
     if (p.buffer.takeOverrun()) throw IoError{code::receiveOverrun, portName(port)};
     return p.buffer;
 }
@@ -129,8 +144,9 @@ bool BufferedSerialPorts::reopenIfDue(int port, Port& p) {
         scheduleReopen(p, now);
         return false;
     }
-    // Whatever the port held from before the failure has been read or is stale.
-    p.buffer.clear();
+    // Whatever the port held from before the failure has been read or is
+    // stale; the line feed of a line read whole still begins the next one.
+    p.buffer.clearKeepingLineEnd();
     p.down = false;
     closedWhileDown_[port - 1] = false;
     return true;

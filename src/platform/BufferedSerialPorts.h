@@ -22,6 +22,7 @@ class BufferedSerialPorts : public SerialPorts {
     std::optional<std::string> takeLine(int port) override;
     void write(int port, std::string_view bytes) override;
     bool hasInput(int port) override;
+    void dataLost(int port, double seconds) override;
 
     // Takes in what has arrived on every open input port and opens failed
     // devices that are due again; true when bytes arrived or a port failed.
@@ -50,12 +51,19 @@ class BufferedSerialPorts : public SerialPorts {
     virtual void send(int port, std::string_view bytes) = 0;
     // Seconds on a clock that never goes back.
     virtual double monotonicNow() const = 0;
+    // Gives up the device's connection if it delivered nothing for `seconds`.
+    virtual void dropIfSilent(int port, double seconds) = 0;
 
     // The next read of the port reports the failure (once).
     void failReads(int port, int code);
     // The device is gone: it is closed and opened again later. The failure
     // is reported once, and not again until the device has worked again.
     void deviceFailed(int port);
+    // The device that the port's opening started could not be opened after
+    // all (a connection that never stood): the next read reports 68 with the
+    // reason, unless the port was opened while its device was gone. The
+    // device is looked for again like a failed one.
+    void deviceUnavailable(int port, const std::string& reason);
     bool failed(int port) const;
 
   private:
@@ -66,10 +74,12 @@ class BufferedSerialPorts : public SerialPorts {
         PortDirection direction;
         ReceiveBuffer buffer;
         std::optional<int> failure;
+        std::string failureReason;
         bool down = false;   // the device is closed and waits to be opened again
         bool worked = true;  // since it was last opened: a new failure is news
         double reopenAt = 0;
         double pause = kFirstReopenPause;
+        bool quiet = false;  // opened while its device was gone: no 68 for it
     };
     Port& openPort(int port);
     // Takes in arrivals, then throws a pending failure or overrun.

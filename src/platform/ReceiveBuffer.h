@@ -21,10 +21,16 @@ class ReceiveBuffer {
     // Whether an overrun happened since the last call; clears it.
     bool takeOverrun();
     bool overrunPending() const { return overrun_; }
+    // Bytes were lost before they reached the buffer (a peer's line too long).
+    void noteOverrun() { overrun_ = true; }
     // The bytes up to the next CR (the CR removed, NULs dropped); nothing
     // while no CR has arrived.
     std::optional<std::string> takeLine();
     void clear();
+    // As clear, but a line feed that is all that is left (that of the last
+    // line's CR LF) stays, so that the next line begins with it as every
+    // line after the first does.
+    void clearKeepingLineEnd();
 
   private:
     void discardFront(std::size_t n);

@@ -39,6 +39,10 @@ class SerialPorts {
     // Sends the bytes as they are. IoError 57 once when the device failed;
     // while it is gone, bytes are lost.
     virtual void write(int port, std::string_view bytes) = 0;
+    // The data-loss timer of the open input port ran out after `seconds`:
+    // a connection that delivered nothing for that long is given up and
+    // made afresh, so that the next reader talks to a live peer.
+    virtual void dataLost(int port, double seconds) = 0;
 };
 
 }  // namespace orvek

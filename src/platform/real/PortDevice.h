@@ -3,7 +3,9 @@
 // form. The real serial ports ask it for bytes and hand it what to send.
 #include <poll.h>
 
+#include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -38,6 +40,22 @@ class PortDevice {
     // Serves what the wait saw on its descriptors (in the order of watch);
     // true when the device failed and closed itself.
     virtual bool serve(std::span<const pollfd> fds) = 0;
+
+    // A network connection is made in the background: open and reopen only
+    // start it, and the port has no data until it stands.
+    // When the device must be served again although none of its descriptors
+    // stirred (a deadline of a connection under way; monotonic seconds).
+    virtual std::optional<double> due() const { return std::nullopt; }
+    // Whether a connection is under way.
+    virtual bool settling() const { return false; }
+    // The address that answered the connection that stands ("" if none).
+    virtual std::string answeredBy() const { return {}; }
+    // After a failure: why the connection that open() started never stood,
+    // once; "" when the failure was of one that had stood, or of a reopen.
+    virtual std::string takeOpenFailure() { return {}; }
+    // The input delivered nothing for `seconds`: a connection that had
+    // nothing for that long is given up and made afresh.
+    virtual void dropIfSilent(double /*seconds*/) {}
 };
 
 }  // namespace orvek

@@ -7,6 +7,13 @@
 
 namespace orvek {
 
+namespace {
+
+// A connection is given this long, lookup and all.
+constexpr double kNetworkPortLimit = 5.0;
+
+}  // namespace
+
 int reportPorts(const std::string& com1, const std::string& com2, std::ostream& out) {
     RealSerialPorts ports({com1, com2});
     const struct {
@@ -23,8 +30,12 @@ int reportPorts(const std::string& com1, const std::string& com2, std::ostream& 
         const std::string port(u.settings, 4);
         out << port << ": " << (address ? describePortAddress(*address) : u.name) << '\n';
         try {
-            ports.close(ports.open(u.settings, u.direction));
-            out << "      opens for " << u.use << '\n';
+            const int port = ports.open(u.settings, u.direction);
+            const std::string answered = ports.settle(port, kNetworkPortLimit);
+            ports.close(port);
+            out << "      opens for " << u.use;
+            if (!answered.empty()) out << ", " << answered << " answered";
+            out << '\n';
         } catch (const IoError& e) {
             out << "      does not open for " << u.use << ": "
                 << (e.reason.empty() ? "unavailable" : e.reason) << '\n';
