@@ -70,7 +70,8 @@ PortReader::Wait PortReader::awaitPort(std::optional<double> deadline, int block
         std::optional<double> wake = deadline;
         if (port != 0 && serial_.failing(port)) {
             const double giveBack = goneSince + kDeviceGoneReturn;
-            if (pump_.now() >= giveBack) return Wait::deviceGone;
+            // A key is not kept waiting for a device that is not there.
+            if (pump_.now() >= giveBack || pump_.keyWaiting()) return Wait::deviceGone;
             if (!wake || giveBack < *wake) wake = giveBack;
         }
         pump_.waitUntil(wake);

@@ -43,7 +43,7 @@ std::size_t BufferedSerialPorts::waiting(int port) {
 }
 
 bool BufferedSerialPorts::failing(int port) const {
-    return isOpen(port) && ports_[port - 1]->down;
+    return isOpen(port) && (ports_[port - 1]->down || settling(port));
 }
 
 std::optional<std::string> BufferedSerialPorts::takeLine(int port) {

@@ -51,6 +51,8 @@ class BufferedSerialPorts : public SerialPorts {
     virtual void send(int port, std::string_view bytes) = 0;
     // Seconds on a clock that never goes back.
     virtual double monotonicNow() const = 0;
+    // Whether the device's connection is still being made.
+    virtual bool settling(int /*port*/) const { return false; }
     // Gives up the device's connection if it delivered nothing for `seconds`.
     virtual void dropIfSilent(int port, double seconds) = 0;
 

@@ -365,6 +365,18 @@ class TcpDevice : public PortDevice {
         return stage_ == Stage::resolving || stage_ == Stage::connecting ||
                stage_ == Stage::greeting;
     }
+    std::string awaited() const override {
+        switch (stage_) {
+            case Stage::resolving:
+                return "cannot resolve " + address_.host;
+            case Stage::connecting:
+                return hostAndPort(address_);
+            case Stage::greeting:
+                return where();
+            default:
+                return {};
+        }
+    }
     std::string answeredBy() const override {
         return stage_ == Stage::connected ? answered_ : std::string{};
     }

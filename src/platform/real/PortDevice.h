@@ -48,6 +48,8 @@ class PortDevice {
     virtual std::optional<double> due() const { return std::nullopt; }
     // Whether a connection is under way.
     virtual bool settling() const { return false; }
+    // What a connection under way waits for, in words ("" if none).
+    virtual std::string awaited() const { return {}; }
     // The address that answered the connection that stands ("" if none).
     virtual std::string answeredBy() const { return {}; }
     // After a failure: why the connection that open() started never stood,

@@ -115,6 +115,10 @@ std::optional<double> RealSerialPorts::nextDue() const {
     return next;
 }
 
+bool RealSerialPorts::settling(int port) const {
+    return devices_[port - 1] && devices_[port - 1]->settling();
+}
+
 void RealSerialPorts::dropIfSilent(int port, double seconds) {
     devices_[port - 1]->dropIfSilent(seconds);
 }
@@ -132,7 +136,8 @@ std::string RealSerialPorts::settle(int port, double seconds) {
         const double left = deadline - monotonicNow();
         if (left <= 0)
             throw IoError{code::deviceUnavailable, portName(port),
-                          "no answer within " + std::to_string(int(seconds + 0.5)) + " s"};
+                          device.awaited() + ": no answer within " +
+                              std::to_string(int(seconds + 0.5)) + " s"};
         wait({}, int(std::ceil(left * 1000)));
     }
 }

@@ -38,6 +38,7 @@ class RealSerialPorts : public BufferedSerialPorts {
     void send(int port, std::string_view bytes) override;
     double monotonicNow() const override;
     void dropIfSilent(int port, double seconds) override;
+    bool settling(int port) const override;
 
   private:
     // A device of an open port failed (as receive or serve said).
