@@ -186,7 +186,8 @@ def line_and_close(binary, s):
     first = server.accepted
     time.sleep(6)
     reconnects = server.accepted - first
-    check(reconnects >= 10, "only %d reconnects in 6 s: the pause grew" % reconnects)
+    print("reconnects in 6 s: %d" % reconnects)
+    check(reconnects >= 15, "only %d reconnects in 6 s: the pause grew" % reconnects)
     app.send_keys("F1")
     app.wait_for_text(net.MENU)
     with open(os.path.join(s.dir, "DROP.LOG"), "rb") as f:

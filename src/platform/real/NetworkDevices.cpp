@@ -455,7 +455,7 @@ class TcpDevice : public PortDevice {
                    (attempts_.empty() || now >= nextStartAt_))
                 startNext(now);
             if (stage_ == Stage::connecting && attempts_.empty() && next_ >= endpoints_.size())
-                fail(gpsd() ? where() : reason_);
+                fail(gpsd() ? where() : reason_ + " (" + hostAndPort(address_) + ")");
         }
         if (stage_ == Stage::greeting && now >= greetingDeadline_) fail(where());
     }
