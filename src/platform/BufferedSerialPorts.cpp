@@ -20,7 +20,6 @@ int BufferedSerialPorts::open(const std::string& settingsText, PortDirection dir
         p.worked = false;
         p.reopenAt = monotonicNow() + p.pause;
     }
-    p.quiet = closedWhileDown_[i];
     closedWhileDown_[i] = p.down;
     ports_[i].emplace(std::move(p));
     return settings->port;
@@ -96,14 +95,11 @@ void BufferedSerialPorts::deviceFailed(int port) {
     if (markDown(port, p) && p.direction == PortDirection::input) p.failure = code::deviceIoError;
 }
 
-void BufferedSerialPorts::deviceUnavailable(int port, const std::string& reason) {
+void BufferedSerialPorts::deviceUnavailable(int port) {
     Port& p = openPort(port);
     if (p.down) return;
     p.worked = false;
     markDown(port, p);
-    if (p.quiet || p.direction != PortDirection::input) return;
-    p.failure = code::deviceUnavailable;
-    p.failureReason = reason;
 }
 
 bool BufferedSerialPorts::failed(int port) const {
@@ -119,7 +115,7 @@ ReceiveBuffer& BufferedSerialPorts::readable(int port) {
     Port& p = openPort(port);
     receiveInto(port, p);
     if (const auto failure = std::exchange(p.failure, std::nullopt))
-        throw IoError{*failure, portName(port), std::exchange(p.failureReason, {})};
+        throw IoError{*failure, portName(port)};
     if (p.buffer.takeOverrun()) throw IoError{code::receiveOverrun, portName(port)};
     return p.buffer;
 }
@@ -144,9 +140,8 @@ bool BufferedSerialPorts::reopenIfDue(int port, Port& p) {
         scheduleReopen(p, now);
         return false;
     }
-    // Whatever the port held from before the failure has been read or is
-    // stale; the line feed of a line read whole still begins the next one.
-    p.buffer.clearKeepingLineEnd();
+    // Whatever the port held from before the failure has been read or is stale.
+    p.buffer.clear();
     p.down = false;
     closedWhileDown_[port - 1] = false;
     return true;

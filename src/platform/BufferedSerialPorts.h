@@ -62,10 +62,10 @@ class BufferedSerialPorts : public SerialPorts {
     // is reported once, and not again until the device has worked again.
     void deviceFailed(int port);
     // The device that the port's opening started could not be opened after
-    // all (a connection that never stood): the next read reports 68 with the
-    // reason, unless the port was opened while its device was gone. The
-    // device is looked for again like a failed one.
-    void deviceUnavailable(int port, const std::string& reason);
+    // all (a connection that never stood): the port stays one without data,
+    // nothing is reported, and the device is looked for again like a failed
+    // one.
+    void deviceUnavailable(int port);
     bool failed(int port) const;
 
   private:
@@ -76,12 +76,10 @@ class BufferedSerialPorts : public SerialPorts {
         PortDirection direction;
         ReceiveBuffer buffer;
         std::optional<int> failure;
-        std::string failureReason;
         bool down = false;   // the device is closed and waits to be opened again
         bool worked = true;  // since it was last opened: a new failure is news
         double reopenAt = 0;
         double pause = kFirstReopenPause;
-        bool quiet = false;  // opened while its device was gone: no 68 for it
     };
     Port& openPort(int port);
     // Takes in arrivals, then throws a pending failure or overrun.

@@ -43,12 +43,6 @@ void ReceiveBuffer::clear() {
     overrun_ = false;
 }
 
-void ReceiveBuffer::clearKeepingLineEnd() {
-    const bool lineEnd = size() == 1 && bytes_[pos_] == '\n';
-    clear();
-    if (lineEnd) bytes_.push_back('\n');
-}
-
 void ReceiveBuffer::discardFront(std::size_t n) {
     pos_ += n;
     scanned_ = std::max(scanned_, pos_);

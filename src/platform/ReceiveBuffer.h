@@ -27,10 +27,6 @@ class ReceiveBuffer {
     // while no CR has arrived.
     std::optional<std::string> takeLine();
     void clear();
-    // As clear, but a line feed that is all that is left (that of the last
-    // line's CR LF) stays, so that the next line begins with it as every
-    // line after the first does.
-    void clearKeepingLineEnd();
 
   private:
     void discardFront(std::size_t n);

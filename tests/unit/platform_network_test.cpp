@@ -90,18 +90,6 @@ TEST(ConnectionOrder, ThePreferredFamilyFirstThenTheFamiliesTakeTurns) {
             << ::testing::PrintToString(c.families) << " preferring " << c.preferred;
 }
 
-TEST(ReceiveBuffer, ClearedAfterAFailureKeepsOnlyTheLineFeedOfTheLastLine) {
-    ReceiveBuffer b(100);
-    b.append("$GPGLL,1\r\n");
-    EXPECT_EQ(b.takeLine(), "$GPGLL,1");
-    b.clearKeepingLineEnd();
-    b.append("$GPGLL,2\r");
-    EXPECT_EQ(b.takeLine(), "\n$GPGLL,2");
-    b.append("\n$GPGLL,");
-    b.clearKeepingLineEnd();
-    EXPECT_EQ(b.size(), 0u) << "a partial line is stale";
-}
-
 int failureCode(auto&& step) {
     try {
         step();
@@ -195,20 +183,10 @@ TEST(NetworkConnection, ARefusedConnectionIsUnavailableWithItsReason) {
         port = gone.port;
     }
     RealSerialPorts ports({"tcp://127.0.0.1:" + std::to_string(port), "/dev/null"});
-    // Most kernels refuse a loopback connection at once; others a moment later,
-    // which the first read reports.
+    // Most kernels refuse a loopback connection at once; others a moment later.
     IoError failure;
     try {
-        ports.open(com1OpenString, PortDirection::input);
-        EXPECT_TRUE(pumpUntil(ports, [&] {
-            try {
-                ports.waiting(1);
-            } catch (const IoError& e) {
-                failure = e;
-                return true;
-            }
-            return false;
-        }));
+        ports.settle(ports.open(com1OpenString, PortDirection::input), 5);
     } catch (const IoError& e) {
         failure = e;
     }
@@ -216,36 +194,35 @@ TEST(NetworkConnection, ARefusedConnectionIsUnavailableWithItsReason) {
     EXPECT_EQ(failure.reason, "connection refused (127.0.0.1:" + std::to_string(port) + ")");
 }
 
-// A listener that answers no one: the opening returns at once, the port
-// counts as failing (its keys are served), and after the address's deadline
-// the next read reports 68 with the reason; after that it is looked for again
-// without reports.
-TEST(NetworkConnection, OneThatNeverStandsIsUnavailableAfterItsDeadline) {
+// A listener that answers no one: the opening returns at once, and the port
+// counts as failing (its keys are served) and stays one without data, looked
+// for again without reports; --ports hears why after the address's deadline.
+TEST(NetworkConnection, OneThatNeverStandsLeavesAPortWithoutData) {
     Listener server(0);
     server.fill();
     RealSerialPorts ports({server.url(), "/dev/null"});
-    const auto start = std::chrono::steady_clock::now();
+    auto start = std::chrono::steady_clock::now();
     ASSERT_EQ(ports.open(com1OpenString, PortDirection::input), 1);
     EXPECT_LT(seconds(start), 0.1);
     EXPECT_TRUE(ports.failing(1));
-    std::string reason;
-    EXPECT_TRUE(pumpUntil(
-        ports,
-        [&] {
-            try {
-                ports.waiting(1);
-            } catch (const IoError& e) {
-                EXPECT_EQ(e.code, code::deviceUnavailable);
-                reason = e.reason;
-                return true;
-            }
-            return false;
-        },
-        4));
-    EXPECT_GE(seconds(start), 1.9);
-    EXPECT_EQ(reason, "connection timed out (127.0.0.1:" + std::to_string(server.port) + ")");
     EXPECT_FALSE(pumpUntil(
-        ports, [&] { return failureCode([&] { ports.waiting(1); }) != 0; }, 1.5));
+        ports, [&] { return failureCode([&] { ports.waiting(1); }) != 0 || !ports.failing(1); },
+        2.5));
+    ports.close(1);
+
+    RealSerialPorts report({server.url(), "/dev/null"});
+    ASSERT_EQ(report.open(com1OpenString, PortDirection::input), 1);
+    start = std::chrono::steady_clock::now();
+    IoError failure;
+    try {
+        report.settle(1, 5);
+    } catch (const IoError& e) {
+        failure = e;
+    }
+    EXPECT_GE(seconds(start), 1.9);
+    EXPECT_EQ(failure.code, code::deviceUnavailable);
+    EXPECT_EQ(failure.reason,
+              "connection timed out (127.0.0.1:" + std::to_string(server.port) + ")");
 }
 
 // Bytes that came with the end of the connection are read, and the drop is

@@ -412,6 +412,7 @@ class TcpDevice : public PortDevice {
         openFailure_.clear();
         pending_.clear();
         firstAttempt_ = first;
+        if (first) carryLineFeed_ = false;
         if (stage_ == Stage::connected) {
             std::string stale;
             if (readAvailable(peer_.fd, stale)) return;
@@ -553,7 +554,13 @@ class TcpDevice : public PortDevice {
         if (raw.empty()) return {};
         lastDelivery_ = monotonicSeconds();
         std::string out;
+        // The line feed of the last line before a drop was thrown away with
+        // what the port held; the next line begins with it all the same.
+        if (carryLineFeed_) out += '\n';
         lineEnds_.convert(gpsd() ? filter_.pass(raw) : raw, out);
+        if (out.size() == std::size_t(carryLineFeed_)) return {};
+        carryLineFeed_ = false;
+        endedLine_ = out.size() >= 2 && out.compare(out.size() - 2, 2, "\r\n") == 0;
         return out;
     }
     // The attempt, or the connection, is over.
@@ -564,6 +571,7 @@ class TcpDevice : public PortDevice {
     }
     void lost(const std::string& reason) {
         firstAttempt_ = false;
+        carryLineFeed_ = endedLine_;
         fail(reason);
     }
     void reset() {
@@ -595,8 +603,10 @@ class TcpDevice : public PortDevice {
     std::string openFailure_;
     PortDirection direction_ = PortDirection::input;
     bool open_ = false;
-    bool failed_ = false;        // to be reported to the port
-    bool firstAttempt_ = false;  // the attempt open() started, until it stands
+    bool failed_ = false;         // to be reported to the port
+    bool firstAttempt_ = false;   // the attempt open() started, until it stands
+    bool endedLine_ = false;      // what was delivered last ended in CR LF
+    bool carryLineFeed_ = false;  // the next connection's first line gets it
 };
 
 // udp://: bound and receiving for input, sending to the address for output.

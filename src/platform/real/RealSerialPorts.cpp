@@ -102,7 +102,7 @@ void RealSerialPorts::failedDevice(int port) {
     const std::string why = devices_[port - 1]->takeOpenFailure();
     if (why.empty()) return deviceFailed(port);
     openFailure_[port - 1] = why;
-    deviceUnavailable(port, why);
+    deviceUnavailable(port);
 }
 
 std::optional<double> RealSerialPorts::nextDue() const {
@@ -129,7 +129,7 @@ std::string RealSerialPorts::settle(int port, double seconds) {
     openFailure_[port - 1].clear();
     for (;;) {
         receiveAll();
-        if (!openFailure_[port - 1].empty() || failed(port))
+        if (!openFailure_[port - 1].empty() || (failing(port) && !device.settling()))
             throw IoError{code::deviceUnavailable, portName(port),
                           openFailure_[port - 1].empty() ? "unavailable" : openFailure_[port - 1]};
         if (!device.settling()) return device.answeredBy();
