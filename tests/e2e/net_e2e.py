@@ -147,8 +147,10 @@ def private_network():
         print("SKIPPED: unshare -n -m is refused here (%s)" % probe.stderr.strip())
         sys.exit(SKIPPED)
     env = dict(os.environ, ORVEK_PRIVATE_NETWORK="1")
+    script = os.path.abspath(sys.argv[0])
     result = subprocess.run(["unshare", "-n", "-m", "--propagation", "private",
-                             sys.executable] + sys.argv, env=env)
+                             sys.executable, script] + sys.argv[1:], env=env,
+                            cwd=os.getcwd())
     sys.exit(result.returncode)
 
 

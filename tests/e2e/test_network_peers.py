@@ -53,7 +53,8 @@ class RssWatch(threading.Thread):
 
 def flooding_client(binary, s):
     port = net.free_port()
-    app = net.start_nav(s, binary, env_for("tcp-listen://127.0.0.1:%d" % port, s))
+    app = net.start_nav(s, binary, env_for("tcp-listen://127.0.0.1:%d" % port, s),
+                        log_name="FLOOD.LOG")
     app.wait_for_text("WAITING FOR DATA ON COM PORT")
     e2e.wait_until(lambda: net.listening(port), 5, "the server to listen")
     client = socket.create_connection(("127.0.0.1", port))
@@ -79,7 +80,9 @@ def flooding_client(binary, s):
     peak = watch.stop()
     check(peak - rss < RSS_GROWTH_KIB,
           "resident memory grew from %d to %d KiB while the client flooded" % (rss, peak))
-    app.wait_for_text("COM PORT OVERRUN", timeout=1)
+    # The message stands on the screen until the next sentence; the log keeps it.
+    with open(os.path.join(s.dir, "FLOOD.LOG"), "rb") as f:
+        check(b"COMMENT: COM PORT OVERRUN" in f.read(), "no overrun was reported")
     # The source is silent now: NAV serves F10 only.
     app.send_keys("F10")
     check(app.wait_exit() == 0, "exit status not 0")
@@ -182,7 +185,12 @@ def line_and_close(binary, s):
     s.cleanups.append(server.stop)
     app = net.start_nav(s, binary, env_for("tcp://127.0.0.1:%d" % port, s), log_name="DROP.LOG")
     app.wait_for_text("HARBOUR ENTRANCE")
-    app.wait_for_text("DEVICE I/O ERROR", timeout=5)
+    log = os.path.join(s.dir, "DROP.LOG")
+
+    def drops():
+        with open(log, "rb") as f:
+            return f.read().count(b"COMMENT: DEVICE I/O ERROR")
+    e2e.wait_until(drops, 5, "a dropped connection to be reported")
     first = server.accepted
     time.sleep(6)
     reconnects = server.accepted - first
@@ -190,9 +198,7 @@ def line_and_close(binary, s):
     check(reconnects >= 15, "only %d reconnects in 6 s: the pause grew" % reconnects)
     app.send_keys("F1")
     app.wait_for_text(net.MENU)
-    with open(os.path.join(s.dir, "DROP.LOG"), "rb") as f:
-        count = f.read().count(b"COMMENT: DEVICE I/O ERROR")
-    check(count >= 2, "device-error records: %d" % count)
+    check(drops() >= 2, "device-error records: %d" % drops())
 
     # The dump: every record after the first begins with the LF of its line end.
     app.send_keys("3")
