@@ -8,7 +8,8 @@ set -euo pipefail
 
 program=(g++ cmake ninja-build pkg-config libncurses-dev libasound2-dev)
 tests=(libgtest-dev libgmock-dev libbenchmark-dev clang-format tmux socat gpsd gpsd-clients
-       python3 locales python3-gpxpy gpsbabel libxml2-utils lintian groff man-db dpkg-dev file)
+       python3 locales python3-gpxpy gpsbabel libxml2-utils lintian groff man-db dpkg-dev file
+       iproute2)
 # Not in every Debian release; the fuzzers are skipped without them.
 optional=(clang libclang-rt-14-dev)
 

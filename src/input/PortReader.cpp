@@ -70,7 +70,8 @@ PortReader::Wait PortReader::awaitPort(std::optional<double> deadline, int block
         std::optional<double> wake = deadline;
         if (port != 0 && serial_.failing(port)) {
             const double giveBack = goneSince + kDeviceGoneReturn;
-            if (pump_.now() >= giveBack) return Wait::deviceGone;
+            // A key is not kept waiting for a device that is not there.
+            if (pump_.now() >= giveBack || pump_.keyWaiting()) return Wait::deviceGone;
             if (!wake || giveBack < *wake) wake = giveBack;
         }
         pump_.waitUntil(wake);
@@ -95,6 +96,10 @@ PortReader::PortLine PortReader::readPortLine(const PortBlocks& blocks) {
     }
     switch (wait) {
         case Wait::timedOut:
+            // A peer that went silent may be gone without a word: the next
+            // opening must not find its dead connection.
+            if (input_.portStream != 0)
+                serial_.dataLost(input_.portStream, config_.lossOfDataTimer);
             return PortLine::dataLoss;
         case Wait::leave:
             return PortLine::leave;

@@ -42,7 +42,7 @@ std::size_t BufferedSerialPorts::waiting(int port) {
 }
 
 bool BufferedSerialPorts::failing(int port) const {
-    return isOpen(port) && ports_[port - 1]->down;
+    return isOpen(port) && (ports_[port - 1]->down || settling(port));
 }
 
 std::optional<std::string> BufferedSerialPorts::takeLine(int port) {
@@ -82,6 +82,10 @@ std::optional<double> BufferedSerialPorts::nextReopen() const {
     return next;
 }
 
+void BufferedSerialPorts::dataLost(int port, double seconds) {
+    if (isOpen(port) && !ports_[port - 1]->down) dropIfSilent(port, seconds);
+}
+
 void BufferedSerialPorts::failReads(int port, int code) {
     openPort(port).failure = code;
 }
@@ -89,6 +93,13 @@ void BufferedSerialPorts::failReads(int port, int code) {
 void BufferedSerialPorts::deviceFailed(int port) {
     Port& p = openPort(port);
     if (markDown(port, p) && p.direction == PortDirection::input) p.failure = code::deviceIoError;
+}
+
+void BufferedSerialPorts::deviceUnavailable(int port) {
+    Port& p = openPort(port);
+    if (p.down) return;
+    p.worked = false;
+    markDown(port, p);
 }
 
 bool BufferedSerialPorts::failed(int port) const {

@@ -22,6 +22,7 @@ class BufferedSerialPorts : public SerialPorts {
     std::optional<std::string> takeLine(int port) override;
     void write(int port, std::string_view bytes) override;
     bool hasInput(int port) override;
+    void dataLost(int port, double seconds) override;
 
     // Takes in what has arrived on every open input port and opens failed
     // devices that are due again; true when bytes arrived or a port failed.
@@ -50,12 +51,21 @@ class BufferedSerialPorts : public SerialPorts {
     virtual void send(int port, std::string_view bytes) = 0;
     // Seconds on a clock that never goes back.
     virtual double monotonicNow() const = 0;
+    // Whether the device's connection is still being made.
+    virtual bool settling(int /*port*/) const { return false; }
+    // Gives up the device's connection if it delivered nothing for `seconds`.
+    virtual void dropIfSilent(int port, double seconds) = 0;
 
     // The next read of the port reports the failure (once).
     void failReads(int port, int code);
     // The device is gone: it is closed and opened again later. The failure
     // is reported once, and not again until the device has worked again.
     void deviceFailed(int port);
+    // The device that the port's opening started could not be opened after
+    // all (a connection that never stood): the port stays one without data,
+    // nothing is reported, and the device is looked for again like a failed
+    // one.
+    void deviceUnavailable(int port);
     bool failed(int port) const;
 
   private:

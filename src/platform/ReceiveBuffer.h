@@ -21,6 +21,8 @@ class ReceiveBuffer {
     // Whether an overrun happened since the last call; clears it.
     bool takeOverrun();
     bool overrunPending() const { return overrun_; }
+    // Bytes were lost before they reached the buffer (a peer's line too long).
+    void noteOverrun() { overrun_ = true; }
     // The bytes up to the next CR (the CR removed, NULs dropped); nothing
     // while no CR has arrived.
     std::optional<std::string> takeLine();

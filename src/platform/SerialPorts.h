@@ -27,7 +27,8 @@ class SerialPorts {
     // the same way. A failed port opens its device again by itself, with a
     // growing pause, and reading goes on when it is back.
     virtual std::size_t waiting(int port) = 0;
-    // Whether the device of an open port is gone and being opened again.
+    // Whether the device of an open port is gone and being opened again,
+    // or its connection is still being made.
     virtual bool failing(int port) const = 0;
     // Whether characters or a failure wait for the reader of an open port;
     // never throws and leaves the failure for the reader (the data-arrival
@@ -39,6 +40,10 @@ class SerialPorts {
     // Sends the bytes as they are. IoError 57 once when the device failed;
     // while it is gone, bytes are lost.
     virtual void write(int port, std::string_view bytes) = 0;
+    // The data-loss timer of the open input port ran out after `seconds`:
+    // a connection that delivered nothing for that long is given up and
+    // made afresh, so that the next reader talks to a live peer.
+    virtual void dataLost(int port, double seconds) = 0;
 };
 
 }  // namespace orvek

@@ -36,6 +36,8 @@ class EventPump {
     void checkPoint();
     // One key ("" when none), F10 consumed by the trap. Serves events first.
     std::string pollKey();
+    // Whether a key waits to be polled.
+    bool keyWaiting() const { return !keys_.empty(); }
     // Presents the screen and blocks until activity or the deadline
     // (Clock::now() units), then serves events.
     void waitUntil(std::optional<double> deadline);

@@ -2,6 +2,7 @@
 started from the title screen, and a socat TCP server fed by the test."""
 
 import os
+import tempfile
 import socket
 import subprocess
 import threading
@@ -118,3 +119,214 @@ def rss_kib(pid):
             if line.startswith("VmRSS:"):
                 return int(line.split()[1])
     return 0
+
+
+# Exit status of a test that cannot run here (ctest's SKIP_RETURN_CODE).
+SKIPPED = 77
+HOSTS = "/etc/hosts"
+RESOLV = "/etc/resolv.conf"
+
+
+def private_network():
+    """Runs the calling script again in network and mount namespaces of its
+    own (loopback only, up; /etc/hosts and /etc/resolv.conf bind-mounted from
+    files of the test, see set_hosts and set_resolver) and exits with its
+    status. Returns in the re-run script. Skips where unshare is refused."""
+    import sys
+    if os.environ.get("ORVEK_PRIVATE_NETWORK") == "1":
+        subprocess.run(["ip", "link", "set", "lo", "up"], check=True)
+        here = tempfile.mkdtemp(prefix="orvek-netns-")
+        for target, name in ((HOSTS, "hosts"), (RESOLV, "resolv.conf")):
+            path = os.path.join(here, name)
+            with open(path, "w") as f:
+                f.write("127.0.0.1 localhost\n" if name == "hosts" else "")
+            subprocess.run(["mount", "--bind", path, target], check=True)
+        return
+    probe = subprocess.run(["unshare", "-n", "-m", "true"], capture_output=True, text=True)
+    if probe.returncode != 0:
+        print("SKIPPED: unshare -n -m is refused here (%s)" % probe.stderr.strip())
+        sys.exit(SKIPPED)
+    env = dict(os.environ, ORVEK_PRIVATE_NETWORK="1")
+    script = os.path.abspath(sys.argv[0])
+    result = subprocess.run(["unshare", "-n", "-m", "--propagation", "private",
+                             sys.executable, script] + sys.argv[1:], env=env,
+                            cwd=os.getcwd())
+    sys.exit(result.returncode)
+
+
+def set_hosts(text):
+    with open(HOSTS, "w") as f:
+        f.write("127.0.0.1 localhost\n" + text)
+
+
+def set_resolver(text):
+    with open(RESOLV, "w") as f:
+        f.write(text)
+
+
+class SilentDns(threading.Thread):
+    """A DNS server on 127.0.0.1:53 that answers A queries for `name` with
+    127.0.0.1 (and AAAA with no address) while `answering` is set, and
+    otherwise reads the queries and never answers."""
+
+    def __init__(self, name):
+        super().__init__(daemon=True)
+        self.name = name.lower()
+        self.sock = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
+        self.sock.bind(("127.0.0.1", 53))
+        self.sock.settimeout(0.2)
+        self.answering = threading.Event()
+        self.queries = 0
+        self.stop_event = threading.Event()
+        self.start()
+
+    def run(self):
+        import struct
+        while not self.stop_event.is_set():
+            try:
+                query, peer = self.sock.recvfrom(4096)
+            except socket.timeout:
+                continue
+            except OSError:
+                return
+            self.queries += 1
+            if not self.answering.is_set() or len(query) < 17:
+                continue
+            end = 12
+            labels = []
+            while end < len(query) and query[end]:
+                labels.append(query[end + 1:end + 1 + query[end]].decode(errors="replace"))
+                end += query[end] + 1
+            qtype = struct.unpack(">H", query[end + 1:end + 3])[0]
+            question = query[12:end + 5]
+            known = ".".join(labels).lower() == self.name
+            answers = b""
+            if known and qtype == 1:
+                answers = struct.pack(">HHHIH", 0xC00C, 1, 1, 0, 4) + socket.inet_aton("127.0.0.1")
+            header = query[:2] + struct.pack(">HHHHH", 0x8180 if known else 0x8183, 1,
+                                             1 if answers else 0, 0, 0)
+            self.sock.sendto(header + question + answers, peer)
+
+    def stop(self):
+        self.stop_event.set()
+        self.join()
+        self.sock.close()
+
+
+class FixServer(threading.Thread):
+    """A TCP server on (host, port) that streams a fix every 0.1 s to each
+    client it accepts. `quiet` set: keeps its connections but sends nothing.
+    drop() closes the clients with a FIN; destroy() with an RST that the
+    caller may make sure never arrives."""
+
+    def __init__(self, port, host="127.0.0.1", family=socket.AF_INET):
+        super().__init__(daemon=True)
+        self.sock = socket.socket(family, socket.SOCK_STREAM)
+        self.sock.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
+        self.sock.bind((host, port))
+        self.sock.listen(8)
+        self.sock.settimeout(0.05)
+        self.clients = []
+        self.accepted = 0
+        self.ended = 0  # clients that closed their side
+        self.quiet = threading.Event()
+        self.stop_event = threading.Event()
+        self.lock = threading.Lock()
+        self.n = 0
+        self.start()
+
+    def run(self):
+        next_fix = time.monotonic()
+        while not self.stop_event.is_set():
+            try:
+                conn, _ = self.sock.accept()
+                conn.setblocking(False)
+                with self.lock:
+                    self.clients.append(conn)
+                    self.accepted += 1
+            except (socket.timeout, OSError):
+                pass
+            with self.lock:
+                for conn in list(self.clients):
+                    try:
+                        if conn.recv(4096) == b"":
+                            self.ended += 1
+                            self.clients.remove(conn)
+                            conn.close()
+                    except BlockingIOError:
+                        pass
+                    except OSError:
+                        self.clients.remove(conn)
+                        conn.close()
+                if time.monotonic() >= next_fix:
+                    next_fix = time.monotonic() + 0.1
+                    if not self.quiet.is_set():
+                        data = fix(self.n)
+                        self.n += 1
+                        for conn in list(self.clients):
+                            try:
+                                conn.send(data)
+                            except OSError:
+                                pass
+
+    def drop(self):
+        with self.lock:
+            for conn in self.clients:
+                conn.close()
+            self.clients = []
+
+    def destroy(self):
+        """Every socket closed with SO_LINGER 0: an RST, no FIN."""
+        import struct
+        self.stop_event.set()
+        self.join()
+        with self.lock:
+            for conn in self.clients + [self.sock]:
+                conn.setsockopt(socket.SOL_SOCKET, socket.SO_LINGER, struct.pack("ii", 1, 0))
+                conn.close()
+            self.clients = []
+
+    def stop(self):
+        if not self.stop_event.is_set():
+            self.stop_event.set()
+            self.join()
+        self.drop()
+        self.sock.close()
+
+
+class FullBacklog:
+    """A listener on (host, port) that accepts nobody and whose queue is full:
+    a connection to it is under way for ever, as to a dead address."""
+
+    def __init__(self, port, host="::1", family=socket.AF_INET6):
+        self.sock = socket.socket(family, socket.SOCK_STREAM)
+        self.sock.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
+        self.sock.bind((host, port))
+        self.sock.listen(0)
+        self.queued = []
+        for _ in range(3):
+            c = socket.socket(family, socket.SOCK_STREAM)
+            c.setblocking(False)
+            try:
+                c.connect((host, port))
+            except BlockingIOError:
+                pass
+            self.queued.append(c)
+        time.sleep(0.1)
+
+    def stop(self):
+        for c in self.queued:
+            c.close()
+        self.sock.close()
+
+
+def key_latency(app, key, text, timeout=5.0):
+    """Seconds from sending the key until `text` is on the screen (polled
+    every 10 ms); the timeout when it never came."""
+    start = time.monotonic()
+    app.send_keys(key)
+    while time.monotonic() - start < timeout:
+        if text in app.text():
+            return time.monotonic() - start
+        time.sleep(0.01)
+    return timeout

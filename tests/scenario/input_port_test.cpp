@@ -183,6 +183,24 @@ TEST(Redrive, ForwardsEveryLineReadWithOneCarriageReturn) {
     EXPECT_EQ(w.platform.serialOutput(2), "$GPGGA,1\r\nHEADER WORDS\r\n$GP,x,y\r\n$GPRMC,2\r");
 }
 
+// The alarm tells the port how long it had nothing, so that a connection
+// that went silent is replaced; data that came in time tells it nothing.
+TEST(DataLossAlarm, TellsThePortItsSilentSeconds) {
+    PortWorld w;
+    auto& ports = dynamic_cast<sim::SimSerialPorts&>(w.platform.serial());
+    w.platform.feedSerial(1, "$GPGGA,1\r\n", w.at(29));
+    EXPECT_EQ(w.read(), "returned");
+    EXPECT_TRUE(ports.dataLosses().empty());
+    w.platform.typeKey(key::enter);
+    EXPECT_EQ(w.read(), "main menu");
+    ASSERT_EQ(ports.dataLosses().size(), 1u);
+    EXPECT_EQ(ports.dataLosses()[0].port, 1);
+    EXPECT_EQ(ports.dataLosses()[0].seconds, 30);
+    // When the timer that began with the next read at 29 s ran out.
+    EXPECT_GT(ports.dataLosses()[0].at, w.at(59));
+    EXPECT_LE(ports.dataLosses()[0].at, w.at(60));
+}
+
 // A receiver that stops inside a line: the line never completes, which is
 // data loss like silence; F10 is served meanwhile.
 TEST(StalledLine, CountsAsDataLoss) {

@@ -4,29 +4,55 @@
 #include <netdb.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
+#include <sys/eventfd.h>
 #include <sys/socket.h>
+#include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
+#include <memory>
+#include <mutex>
 #include <string>
+#include <system_error>
+#include <thread>
 #include <utility>
+#include <variant>
 #include <vector>
 
 #include "platform/GpsdReportFilter.h"
+#include "platform/NetworkLineEnds.h"
 
 namespace orvek {
 
 namespace {
 
-constexpr int kConnectTimeoutMs = 2000;
-constexpr int kGpsdAnswerMs = 3000;
+// Happy Eyeballs (RFC 8305): the next address is tried when the one before
+// has not answered within the attempt delay; each gets its own deadline.
+constexpr double kAttemptDelay = 0.25;
+constexpr double kAddressDeadline = 2.0;
+constexpr double kGpsdAnswer = 3.0;
 constexpr std::size_t kChunk = 4096;
 constexpr int kChunksPerCall = 16;
+// A peer that vanished without a word is noticed within about 20 s: probes
+// after 5 s of silence, every 2 s, 3 unanswered ones end it; data that is
+// not acknowledged for 20 s ends it too.
+constexpr int kKeepIdleSeconds = 5;
+constexpr int kKeepIntervalSeconds = 2;
+constexpr int kKeepProbes = 3;
+constexpr unsigned kUserTimeoutMs = 20000;
 
 [[noreturn]] void unavailable(const std::string& reason) {
     throw IoError{code::deviceUnavailable, {}, reason};
+}
+
+double monotonicSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
 }
 
 struct AddressList {
@@ -36,7 +62,9 @@ struct AddressList {
     }
 };
 
-// Resolves the host (empty: every address) for the socket type.
+// Resolves the host (empty: every address) for the socket type. Only for
+// forms that bind (udp, tcp-listen): their host is an address or a name
+// of this machine.
 void resolve(const PortAddress& a, int type, bool passive, AddressList& out) {
     addrinfo hints{};
     hints.ai_family = AF_UNSPEC;
@@ -47,8 +75,11 @@ void resolve(const PortAddress& a, int type, bool passive, AddressList& out) {
     if (rc != 0) unavailable("cannot resolve " + a.host + ": " + gai_strerror(rc));
 }
 
+int socketFor(int family, int type, int protocol) {
+    return ::socket(family, type | SOCK_NONBLOCK | SOCK_CLOEXEC, protocol);
+}
 int socketFor(const addrinfo& ai) {
-    return ::socket(ai.ai_family, ai.ai_socktype | SOCK_NONBLOCK | SOCK_CLOEXEC, ai.ai_protocol);
+    return socketFor(ai.ai_family, ai.ai_socktype, ai.ai_protocol);
 }
 
 void closeFd(int& fd) {
@@ -65,46 +96,121 @@ std::string errnoReason(int err) {
     return text;
 }
 
-// 0 once the connection of the socket stands, EINPROGRESS while it is
-// under way after the timeout (milliseconds), else why it failed.
-int connectResult(int fd, int timeoutMs) {
-    pollfd p{fd, POLLOUT, 0};
-    const int ready = ::poll(&p, 1, timeoutMs);
-    if (ready < 0) return errno;
-    if (ready == 0) return EINPROGRESS;
-    int err = 0;
-    socklen_t len = sizeof err;
-    getsockopt(fd, SOL_SOCKET, SO_ERROR, &err, &len);
-    if (err == 0) {
-        int one = 1;
-        setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
-    }
-    return err;
+// Every TCP connection notices a peer that is gone without a FIN or RST.
+void keepAlive(int fd) {
+    const int one = 1;
+    setsockopt(fd, SOL_SOCKET, SO_KEEPALIVE, &one, sizeof one);
+    setsockopt(fd, IPPROTO_TCP, TCP_KEEPIDLE, &kKeepIdleSeconds, sizeof kKeepIdleSeconds);
+    setsockopt(fd, IPPROTO_TCP, TCP_KEEPINTVL, &kKeepIntervalSeconds, sizeof kKeepIntervalSeconds);
+    setsockopt(fd, IPPROTO_TCP, TCP_KEEPCNT, &kKeepProbes, sizeof kKeepProbes);
+    setsockopt(fd, IPPROTO_TCP, TCP_USER_TIMEOUT, &kUserTimeoutMs, sizeof kUserTimeoutMs);
+    setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
 }
 
-// Connects to the first address that answers within the timeout (0: does
-// not wait; a connection still under way is left in `pending`). The
-// descriptor, or -1 and the reason.
-int connectTcp(const PortAddress& a, int timeoutMs, std::string& reason, int& pending) {
-    AddressList addresses;
-    resolve(a, SOCK_STREAM, false, addresses);
-    reason = "no address";
-    for (addrinfo* ai = addresses.list; ai; ai = ai->ai_next) {
-        int fd = socketFor(*ai);
-        if (fd < 0) continue;
-        int err = ::connect(fd, ai->ai_addr, ai->ai_addrlen) == 0 ? 0 : errno;
-        if (err == EINPROGRESS) err = connectResult(fd, timeoutMs);
-        if (err == 0) return fd;
-        if (err == EINPROGRESS && timeoutMs == 0) {
-            pending = fd;
-            reason = "connecting";
-            return -1;
-        }
-        reason = errnoReason(err == EINPROGRESS ? ETIMEDOUT : err);
-        closeFd(fd);
-    }
-    return -1;
+struct Endpoint {
+    sockaddr_storage address{};
+    socklen_t length = 0;
+    int family = AF_UNSPEC;
+};
+
+// "ADDRESS:PORT", an IPv6 address in brackets.
+std::string endpointText(const Endpoint& e) {
+    char host[NI_MAXHOST] = "";
+    char port[NI_MAXSERV] = "";
+    getnameinfo(reinterpret_cast<const sockaddr*>(&e.address), e.length, host, sizeof host, port,
+                sizeof port, NI_NUMERICHOST | NI_NUMERICSERV);
+    return e.family == AF_INET6 ? "[" + std::string(host) + "]:" + port
+                                : std::string(host) + ":" + port;
 }
+
+// The addresses of a host name, looked up on a thread of its own so that a
+// resolver that never answers holds nothing else; the answer wakes the
+// program's wait through a descriptor. A numeric address needs no lookup.
+class Lookup {
+  public:
+    void start(const PortAddress& a) {
+        auto job = std::make_shared<Job>();
+        addrinfo hints{};
+        hints.ai_family = AF_UNSPEC;
+        hints.ai_socktype = SOCK_STREAM;
+        hints.ai_flags = AI_NUMERICSERV | AI_NUMERICHOST;
+        addrinfo* list = nullptr;
+        const int rc = getaddrinfo(a.host.c_str(), a.port.c_str(), &hints, &list);
+        if (rc != EAI_NONAME) {
+            job->finish(rc, list);
+            if (list) freeaddrinfo(list);
+            job_ = std::move(job);
+            return;
+        }
+        job->wake = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+        if (job->wake < 0) {
+            job->finish(EAI_SYSTEM, nullptr);
+            job_ = std::move(job);
+            return;
+        }
+        try {
+            std::thread([job, host = a.host, port = a.port] {
+                addrinfo hints{};
+                hints.ai_family = AF_UNSPEC;
+                hints.ai_socktype = SOCK_STREAM;
+                hints.ai_flags = AI_NUMERICSERV;
+                addrinfo* list = nullptr;
+                const int rc = getaddrinfo(host.c_str(), port.c_str(), &hints, &list);
+                job->finish(rc, list);
+                if (list) freeaddrinfo(list);
+                const std::uint64_t one = 1;
+                (void)!::write(job->wake, &one, sizeof one);
+            }).detach();
+        } catch (const std::system_error&) {
+            job->finish(EAI_SYSTEM, nullptr);
+        }
+        job_ = std::move(job);
+    }
+    bool active() const { return job_ != nullptr; }
+    // Readable once the answer is in (-1 when there is no lookup thread).
+    int descriptor() const { return job_ ? job_->wake : -1; }
+    // The addresses, or the resolver's reason; nothing while it works.
+    std::optional<std::variant<std::vector<Endpoint>, std::string>> take() {
+        if (!job_) return std::nullopt;
+        std::lock_guard guard(job_->lock);
+        if (!job_->done) return std::nullopt;
+        std::variant<std::vector<Endpoint>, std::string> answer = job_->endpoints;
+        if (job_->rc != 0) answer = std::string(gai_strerror(job_->rc));
+        job_.reset();
+        return answer;
+    }
+    // A lookup still under way finishes on its own; its answer is not wanted.
+    void abandon() { job_.reset(); }
+
+  private:
+    struct Job {
+        std::mutex lock;
+        bool done = false;
+        int rc = 0;
+        std::vector<Endpoint> endpoints;
+        int wake = -1;
+        Job() = default;
+        Job(const Job&) = delete;
+        Job& operator=(const Job&) = delete;
+        ~Job() { closeFd(wake); }
+        void finish(int result, const addrinfo* list) {
+            std::vector<Endpoint> found;
+            for (const addrinfo* ai = list; ai; ai = ai->ai_next) {
+                if (ai->ai_addrlen > sizeof(sockaddr_storage)) continue;
+                Endpoint e;
+                std::memcpy(&e.address, ai->ai_addr, ai->ai_addrlen);
+                e.length = ai->ai_addrlen;
+                e.family = ai->ai_family;
+                found.push_back(e);
+            }
+            std::lock_guard guard(lock);
+            rc = result == 0 && found.empty() ? EAI_NONAME : result;
+            endpoints = std::move(found);
+            done = true;
+        }
+    };
+    std::shared_ptr<Job> job_;
+};
 
 // Bytes for a peer that could not take them yet.
 struct Peer {
@@ -155,127 +261,352 @@ bool readAvailable(int fd, std::string& into) {
     return true;
 }
 
-// tcp:// and gpsd://. The connection is kept while the port is closed (a
-// server that serves one client is not lost by F5 or F8); what came in
-// meanwhile is thrown away when the port opens again.
+// tcp:// and gpsd://: one connection, made in the background. A name is
+// looked up afresh for every attempt; its addresses are tried in turn
+// (the family that worked last first), a gpsd must greet before it counts.
+// The connection is kept while the port is closed (a server that serves
+// one client is not lost by F5 or F8); what came in meanwhile is thrown
+// away when the port opens again.
 class TcpDevice : public PortDevice {
   public:
     explicit TcpDevice(PortAddress address) : address_(std::move(address)) {}
-    ~TcpDevice() override {
-        closeFd(peer_.fd);
-        closeFd(connecting_);
-    }
+    ~TcpDevice() override { reset(); }
     TcpDevice(const TcpDevice&) = delete;
     TcpDevice& operator=(const TcpDevice&) = delete;
 
     void open(const PortSettings&, PortDirection direction) override {
-        const bool gpsd = address_.kind == PortKind::gpsd;
-        if (gpsd && direction == PortDirection::output) unavailable("gpsd can only be read");
-        direction_ = direction;
-        if (peer_.fd >= 0) {
-            std::string stale;
-            if (readAvailable(peer_.fd, stale)) {
-                open_ = true;
-                return;
-            }
-            closeFd(peer_.fd);
-        }
-        closeFd(connecting_);
-        std::string reason;
-        const int fd = connectTcp(address_, kConnectTimeoutMs, reason, connecting_);
-        if (fd < 0) {
-            if (gpsd) unavailable("no gpsd answering on " + hostAndPort(address_));
-            unavailable(reason + " (" + hostAndPort(address_) + ")");
-        }
-        established(fd);
+        if (gpsd() && direction == PortDirection::output) unavailable("gpsd can only be read");
+        start(direction, true);
     }
-    // While the program waits: a connection is started, and looked at again
-    // at the next attempt, never waited for.
-    void reopen(const PortSettings&, PortDirection direction) override {
-        direction_ = direction;
-        std::string reason = "connecting";
-        int fd = -1;
-        if (connecting_ < 0) {
-            fd = connectTcp(address_, 0, reason, connecting_);
-        } else if (const int err = connectResult(connecting_, 0); err != EINPROGRESS) {
-            fd = std::exchange(connecting_, -1);
-            if (err != 0) {
-                reason = errnoReason(err);
-                closeFd(fd);
-            }
-        }
-        if (fd < 0) unavailable(reason);
-        // A gpsd that was there before is taken at its word: waiting for its
-        // greeting here would hold up the whole program.
-        established(fd, false);
-    }
+    // While the program waits: as open, and an attempt that fails later is
+    // the port still being down, not news.
+    void reopen(const PortSettings&, PortDirection direction) override { start(direction, false); }
     void close() override { open_ = false; }
     Receipt receive(ReceiveBuffer& buffer) override {
-        if (!open_ || peer_.fd < 0 || direction_ != PortDirection::input) return Receipt::nothing;
-        std::string bytes;
-        const bool alive = readAvailable(peer_.fd, bytes);
-        if (address_.kind == PortKind::gpsd) bytes = filter_.pass(bytes);
-        buffer.append(bytes);
-        if (!alive) {
-            closeFd(peer_.fd);
-            open_ = false;
+        advance(monotonicSeconds());
+        if (!open_) return Receipt::nothing;
+        if (failed_) {
+            failed_ = false;
             return Receipt::failed;
         }
-        return bytes.empty() ? Receipt::nothing : Receipt::bytes;
+        if (!pending_.empty()) {
+            buffer.append(pending_);
+            pending_.clear();
+            return Receipt::bytes;
+        }
+        if (stage_ != Stage::connected || direction_ != PortDirection::input)
+            return Receipt::nothing;
+        std::string raw;
+        const bool alive = readAvailable(peer_.fd, raw);
+        std::string bytes = take(raw);
+        if (!alive) lost("connection lost");
+        // Bytes that came with the end are delivered first, so that the
+        // connection counts as having worked; the end is reported next.
+        if (bytes.empty()) return failed_ ? (failed_ = false, Receipt::failed) : Receipt::nothing;
+        buffer.append(bytes);
+        return Receipt::bytes;
     }
     void send(std::string_view bytes) override {
+        // Not yet connected: lost, as while a device is gone.
+        if (stage_ != Stage::connected) return;
         if (peer_.push(bytes)) return;
-        closeFd(peer_.fd);
-        open_ = false;
+        lost("connection lost");
+        failed_ = false;
         throw IoError{code::deviceIoError};
     }
     void watch(std::vector<pollfd>& fds) const override {
-        if (open_ && peer_.fd >= 0)
-            fds.push_back({peer_.fd, peer_.events(direction_ == PortDirection::input), 0});
+        switch (stage_) {
+            case Stage::idle:
+                break;
+            case Stage::resolving:
+                if (lookup_.descriptor() >= 0) fds.push_back({lookup_.descriptor(), POLLIN, 0});
+                break;
+            case Stage::connecting:
+                for (const auto& a : attempts_) fds.push_back({a.fd, POLLOUT, 0});
+                break;
+            case Stage::greeting:
+                fds.push_back({peer_.fd, POLLIN, 0});
+                break;
+            case Stage::connected:
+                if (open_)
+                    fds.push_back({peer_.fd, peer_.events(direction_ == PortDirection::input), 0});
+                break;
+        }
     }
     bool serve(std::span<const pollfd> fds) override {
-        if (fds.empty() || peer_.fd < 0) return false;
-        const bool hungUp = (fds[0].revents & (POLLERR | POLLNVAL)) ||
-                            ((fds[0].revents & POLLHUP) && direction_ == PortDirection::output);
-        if (!hungUp && peer_.flush()) return false;
-        closeFd(peer_.fd);
-        open_ = false;
+        const double now = monotonicSeconds();
+        if (stage_ == Stage::connecting) {
+            for (const pollfd& p : fds)
+                if (p.revents) finishAttempt(p.fd, now);
+        } else if (stage_ == Stage::greeting) {
+            if (!fds.empty() && fds[0].revents) readGreeting();
+        } else if (stage_ == Stage::connected && open_ && !fds.empty() && fds[0].fd == peer_.fd) {
+            const bool hungUp = (fds[0].revents & (POLLERR | POLLNVAL)) ||
+                                ((fds[0].revents & POLLHUP) && direction_ == PortDirection::output);
+            if (hungUp || !peer_.flush()) lost("connection lost");
+        }
+        advance(now);
+        // An input port hears of a failure from receive, after the bytes.
+        if (!failed_ || !open_ || direction_ == PortDirection::input) return false;
+        failed_ = false;
         return true;
+    }
+    std::optional<double> due() const override {
+        if (failed_ && open_ && direction_ == PortDirection::input) return 0.0;
+        if (stage_ == Stage::greeting) return greetingDeadline_;
+        if (stage_ != Stage::connecting) return std::nullopt;
+        std::optional<double> next;
+        if (next_ < endpoints_.size()) next = nextStartAt_;
+        for (const auto& a : attempts_)
+            if (!next || a.deadline < *next) next = a.deadline;
+        return next;
+    }
+    bool settling() const override {
+        return stage_ == Stage::resolving || stage_ == Stage::connecting ||
+               stage_ == Stage::greeting;
+    }
+    std::string awaited() const override {
+        switch (stage_) {
+            case Stage::resolving:
+                return "cannot resolve " + address_.host;
+            case Stage::connecting:
+                return hostAndPort(address_);
+            case Stage::greeting:
+                return where();
+            default:
+                return {};
+        }
+    }
+    std::string answeredBy() const override {
+        return stage_ == Stage::connected ? answered_ : std::string{};
+    }
+    std::string takeOpenFailure() override { return std::exchange(openFailure_, {}); }
+    void dropIfSilent(double seconds) override {
+        const double now = monotonicSeconds();
+        if (stage_ != Stage::connected || now - lastDelivery_ < seconds) return;
+        reset();
+        try {
+            begin(now);
+        } catch (const IoError&) {
+            reset();  // tried again at the next opening
+        }
     }
 
   private:
-    void established(int fd, bool awaitGreeting = true) {
-        peer_ = Peer{fd, {}};
-        filter_ = GpsdReportFilter{};
-        if (address_.kind == PortKind::gpsd) startWatch(awaitGreeting);
-        open_ = true;
+    enum class Stage { idle, resolving, connecting, greeting, connected };
+    struct Attempt {
+        int fd;
+        double deadline;
+        std::size_t endpoint;
+    };
+
+    bool gpsd() const { return address_.kind == PortKind::gpsd; }
+    std::string where() const {
+        return gpsd() ? "no gpsd answering on " + hostAndPort(address_) : hostAndPort(address_);
     }
-    // Asks gpsd for the raw NMEA; at the first open it also waits for the
-    // greeting, which tells a gpsd from whatever else may listen on the port.
-    void startWatch(bool awaitGreeting) {
+
+    void start(PortDirection direction, bool first) {
+        direction_ = direction;
+        open_ = true;
+        failed_ = false;
+        openFailure_.clear();
+        pending_.clear();
+        firstAttempt_ = first;
+        if (first) carryLineFeed_ = false;
+        if (stage_ == Stage::connected) {
+            std::string stale;
+            if (readAvailable(peer_.fd, stale)) return;
+            reset();
+        }
+        if (stage_ == Stage::idle) begin(monotonicSeconds());
+    }
+    // A new attempt. IoError 68 when it fails at once (a refusal on this
+    // machine, a numeric address that is none).
+    void begin(double now) {
+        reset();
+        stage_ = Stage::resolving;
+        lookup_.start(address_);
+        advance(now);
+        if (stage_ != Stage::idle || !failed_) return;
+        failed_ = false;
+        openFailure_.clear();
+        unavailable(gpsd() ? where() : reason_ + " (" + hostAndPort(address_) + ")");
+    }
+    void advance(double now) {
+        if (stage_ == Stage::resolving) {
+            auto answer = lookup_.take();
+            if (!answer) return;
+            if (auto* why = std::get_if<std::string>(&*answer))
+                return fail("cannot resolve " + address_.host + ": " + *why);
+            endpoints_ = std::move(std::get<std::vector<Endpoint>>(*answer));
+            order();
+            next_ = 0;
+            reason_ = "no address";
+            stage_ = Stage::connecting;
+            startNext(now);
+        }
+        if (stage_ == Stage::connecting) {
+            std::erase_if(attempts_, [&](Attempt& a) {
+                if (a.deadline > now) return false;
+                reason_ = errnoReason(ETIMEDOUT);
+                closeFd(a.fd);
+                return true;
+            });
+            while (stage_ == Stage::connecting && next_ < endpoints_.size() &&
+                   (attempts_.empty() || now >= nextStartAt_))
+                startNext(now);
+            if (stage_ == Stage::connecting && attempts_.empty() && next_ >= endpoints_.size())
+                fail(gpsd() ? where() : reason_ + " (" + hostAndPort(address_) + ")");
+        }
+        if (stage_ == Stage::greeting && now >= greetingDeadline_) fail(where());
+    }
+    // The addresses in the order of RFC 8305: the family that worked last
+    // (else the resolver's first) first, then the families taking turns.
+    void order() {
+        std::vector<int> families;
+        for (const auto& e : endpoints_) families.push_back(e.family);
+        std::vector<Endpoint> ordered;
+        for (std::size_t i : connectionOrder(families, preferredFamily_))
+            ordered.push_back(endpoints_[i]);
+        endpoints_ = std::move(ordered);
+    }
+    void startNext(double now) {
+        while (next_ < endpoints_.size()) {
+            const std::size_t i = next_++;
+            const Endpoint& e = endpoints_[i];
+            int fd = socketFor(e.family, SOCK_STREAM, 0);
+            if (fd < 0) {
+                reason_ = errnoReason(errno);
+                continue;
+            }
+            keepAlive(fd);
+            const int err =
+                ::connect(fd, reinterpret_cast<const sockaddr*>(&e.address), e.length) == 0 ? 0
+                                                                                            : errno;
+            if (err == 0) return won(fd, i, now);
+            if (err == EINPROGRESS) {
+                attempts_.push_back({fd, now + kAddressDeadline, i});
+                nextStartAt_ = now + kAttemptDelay;
+                return;
+            }
+            reason_ = errnoReason(err);
+            closeFd(fd);
+        }
+    }
+    void finishAttempt(int fd, double now) {
+        const auto it = std::find_if(attempts_.begin(), attempts_.end(),
+                                     [&](const Attempt& a) { return a.fd == fd; });
+        if (it == attempts_.end()) return;
+        int err = 0;
+        socklen_t len = sizeof err;
+        if (getsockopt(fd, SOL_SOCKET, SO_ERROR, &err, &len) != 0) err = errno;
+        const Attempt attempt = *it;
+        attempts_.erase(it);
+        if (err == 0) return won(attempt.fd, attempt.endpoint, now);
+        reason_ = errnoReason(err);
+        ::close(attempt.fd);
+        // The next address at once rather than after the delay.
+        nextStartAt_ = now;
+    }
+    void won(int fd, std::size_t endpoint, double now) {
+        for (auto& a : attempts_) closeFd(a.fd);
+        attempts_.clear();
+        peer_ = Peer{fd, {}};
+        preferredFamily_ = endpoints_[endpoint].family;
+        answered_ = endpointText(endpoints_[endpoint]);
+        lastDelivery_ = now;
+        filter_ = GpsdReportFilter{};
+        lineEnds_ = NetworkLineEnds{};
+        if (!gpsd()) {
+            established();
+            return;
+        }
+        // Asks gpsd for the raw NMEA; its greeting tells a gpsd from whatever
+        // else may listen on the port.
         std::string watch = R"(?WATCH={"enable":true,"raw":1)";
         if (!address_.device.empty()) watch += R"(,"device":")" + address_.device + "\"";
         watch += "}\n";
-        const bool sent = peer_.push(watch);
-        if (!awaitGreeting) return;
-        std::string greeting;
-        pollfd p{peer_.fd, POLLIN, 0};
-        if (sent)
-            while (greeting.empty() && ::poll(&p, 1, kGpsdAnswerMs) > 0)
-                if (!readAvailable(peer_.fd, greeting)) break;
-        if (greeting.empty() || greeting.front() != '{') {
-            closeFd(peer_.fd);
-            unavailable("no gpsd answering on " + hostAndPort(address_));
+        if (!peer_.push(watch)) return fail(where());
+        greeting_.clear();
+        greetingDeadline_ = now + kGpsdAnswer;
+        stage_ = Stage::greeting;
+    }
+    void readGreeting() {
+        const bool alive = readAvailable(peer_.fd, greeting_);
+        const auto first = greeting_.find_first_not_of(" \t\r\n");
+        if (first == std::string::npos) {
+            if (!alive) fail(where());
+            return;
         }
-        filter_.pass(greeting);
+        if (greeting_[first] != '{') return fail(where());
+        lastDelivery_ = monotonicSeconds();
+        const std::string rest = std::exchange(greeting_, {});
+        established();
+        pending_ = take(rest);
+        if (!alive) lost("connection lost");
+    }
+    void established() {
+        stage_ = Stage::connected;
+        firstAttempt_ = false;
+    }
+    // What a read brought, as the reader is to see it.
+    std::string take(const std::string& raw) {
+        if (raw.empty()) return {};
+        lastDelivery_ = monotonicSeconds();
+        std::string out;
+        // The line feed of the last line before a drop was thrown away with
+        // what the port held; the next line begins with it all the same.
+        if (carryLineFeed_) out += '\n';
+        lineEnds_.convert(gpsd() ? filter_.pass(raw) : raw, out);
+        if (out.size() == std::size_t(carryLineFeed_)) return {};
+        carryLineFeed_ = false;
+        endedLine_ = out.size() >= 2 && out.compare(out.size() - 2, 2, "\r\n") == 0;
+        return out;
+    }
+    // The attempt, or the connection, is over.
+    void fail(const std::string& reason) {
+        if (firstAttempt_) openFailure_ = reason;
+        reset();
+        failed_ = true;
+    }
+    void lost(const std::string& reason) {
+        firstAttempt_ = false;
+        carryLineFeed_ = endedLine_;
+        fail(reason);
+    }
+    void reset() {
+        lookup_.abandon();
+        for (auto& a : attempts_) closeFd(a.fd);
+        attempts_.clear();
+        closeFd(peer_.fd);
+        peer_.queue.clear();
+        stage_ = Stage::idle;
     }
 
     PortAddress address_;
+    Stage stage_ = Stage::idle;
+    Lookup lookup_;
+    std::vector<Endpoint> endpoints_;
+    std::size_t next_ = 0;
+    std::vector<Attempt> attempts_;
+    double nextStartAt_ = 0;
+    int preferredFamily_ = AF_UNSPEC;
+    std::string reason_;
+    std::string answered_;
     Peer peer_;
+    std::string greeting_;
+    double greetingDeadline_ = 0;
+    double lastDelivery_ = 0;
+    std::string pending_;  // bytes that came with the greeting
     GpsdReportFilter filter_;
-    int connecting_ = -1;  // a connection under way
+    NetworkLineEnds lineEnds_;
+    std::string openFailure_;
     PortDirection direction_ = PortDirection::input;
     bool open_ = false;
+    bool failed_ = false;         // to be reported to the port
+    bool firstAttempt_ = false;   // the attempt open() started, until it stands
+    bool endedLine_ = false;      // what was delivered last ended in CR LF
+    bool carryLineFeed_ = false;  // the next connection's first line gets it
 };
 
 // udp://: bound and receiving for input, sending to the address for output.
@@ -321,9 +652,10 @@ class UdpDevice : public PortDevice {
             const ssize_t n = ::recv(fd_, datagram, sizeof datagram, MSG_DONTWAIT);
             if (n < 0 && errno == EINTR) continue;
             if (n <= 0) break;  // an empty datagram or nothing more
-            std::string_view bytes(datagram, std::size_t(n));
+            std::string bytes;
+            lineEnds_.convert(std::string_view(datagram, std::size_t(n)), bytes);
+            if (bytes.back() != '\r' && bytes.back() != '\n') lineEnds_.endLine(bytes);
             buffer.append(bytes);
-            if (bytes.back() != '\r' && bytes.back() != '\n') buffer.append("\r");
             receipt = Receipt::bytes;
         }
         return receipt;
@@ -341,6 +673,7 @@ class UdpDevice : public PortDevice {
     PortAddress address_;
     int fd_ = -1;
     bool input_ = true;
+    NetworkLineEnds lineEnds_;
 };
 
 // tcp-listen://: a server that keeps its socket and its clients for the
@@ -356,21 +689,27 @@ class TcpServerDevice : public PortDevice {
     TcpServerDevice(const TcpServerDevice&) = delete;
     TcpServerDevice& operator=(const TcpServerDevice&) = delete;
 
-    void open(const PortSettings&, PortDirection direction) override {
+    void open(const PortSettings& settings, PortDirection direction) override {
         if (listener_ < 0) listen();
         direction_ = direction;
         open_ = true;
+        capacity_ = settings.receiveBufferSize;
         merged_.clear();
-        for (auto& c : clients_) c.partial.clear();
+        overrun_ = false;
+        for (auto& c : clients_) c.startAfresh();
     }
     void close() override { open_ = false; }
     Receipt receive(ReceiveBuffer& buffer) override {
+        if (std::exchange(overrun_, false) && open_) buffer.noteOverrun();
         if (!open_ || merged_.empty()) return Receipt::nothing;
         buffer.append(merged_);
         merged_.clear();
         return Receipt::bytes;
     }
     void send(std::string_view bytes) override {
+        // A client that connected before these bytes gets them, even when
+        // the program has not waited since.
+        if (listener_ >= 0) accept();
         for (auto& c : clients_)
             if (c.peer.fd >= 0 && !c.peer.push(bytes)) closeFd(c.peer.fd);
         std::erase_if(clients_, [](const Client& c) { return c.peer.fd < 0; });
@@ -396,7 +735,14 @@ class TcpServerDevice : public PortDevice {
   private:
     struct Client {
         Peer peer;
-        std::string partial;  // the start of a line not yet ended
+        std::string partial;      // the start of a line not yet ended
+        bool discarding = false;  // the rest of a line too long to keep
+        NetworkLineEnds lineEnds;
+        void startAfresh() {
+            partial.clear();
+            discarding = false;
+            lineEnds = NetworkLineEnds{};
+        }
     };
 
     void listen() {
@@ -425,29 +771,64 @@ class TcpServerDevice : public PortDevice {
                 ::close(fd);
                 continue;
             }
-            int one = 1;
-            setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
-            clients_.push_back(Client{Peer{fd, {}}, {}});
+            keepAlive(fd);
+            Client& c = clients_.emplace_back();
+            c.peer.fd = fd;
         }
     }
-    // Whole lines only, so that two clients' lines never mix.
+    // Whole lines only, so that two clients' lines never mix. A line end is
+    // looked for in the new bytes only; a line longer than the receive
+    // buffer is lost whole, as the buffer's overrun loses it.
     void merge(Client& c, const std::string& bytes) {
-        c.partial += bytes;
-        const auto cr = c.partial.rfind('\r');
-        if (cr == std::string::npos) return;
-        merged_.append(c.partial, 0, cr + 1);
-        c.partial.erase(0, cr + 1);
+        std::string text;
+        c.lineEnds.convert(bytes, text);
+        std::string_view rest = text;
+        if (c.discarding) {
+            const auto cr = rest.find('\r');
+            if (cr == std::string_view::npos) return;
+            rest.remove_prefix(cr + 1);
+            c.discarding = false;
+        }
+        const auto cr = rest.rfind('\r');
+        if (cr != std::string_view::npos) {
+            merged_ += c.partial;
+            merged_.append(rest.substr(0, cr + 1));
+            c.partial.assign(rest.substr(cr + 1));
+        } else {
+            c.partial.append(rest);
+        }
+        if (c.partial.size() <= capacity_) return;
+        c.partial.clear();
+        c.discarding = true;
+        overrun_ = true;
     }
 
     PortAddress address_;
     int listener_ = -1;
     std::vector<Client> clients_;
     std::string merged_;
+    std::size_t capacity_ = 9600;
+    bool overrun_ = false;  // a client's line was too long
     PortDirection direction_ = PortDirection::output;
     bool open_ = false;
 };
 
 }  // namespace
+
+std::vector<std::size_t> connectionOrder(const std::vector<int>& families, int preferredFamily) {
+    std::vector<std::size_t> first, second;
+    const int lead = std::find(families.begin(), families.end(), preferredFamily) != families.end()
+                         ? preferredFamily
+                         : (families.empty() ? AF_UNSPEC : families.front());
+    for (std::size_t i = 0; i < families.size(); ++i)
+        (families[i] == lead ? first : second).push_back(i);
+    std::vector<std::size_t> order;
+    for (std::size_t i = 0; i < std::max(first.size(), second.size()); ++i) {
+        if (i < first.size()) order.push_back(first[i]);
+        if (i < second.size()) order.push_back(second[i]);
+    }
+    return order;
+}
 
 std::unique_ptr<PortDevice> makeNetworkDevice(const PortAddress& address) {
     switch (address.kind) {

@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -42,6 +43,24 @@ class PortDevice {
     // With a speed hunt (PATH@auto): the speed it found, 0 while it hunts.
     // Nothing for a device without one.
     virtual std::optional<int> speedFound() const { return std::nullopt; }
+
+    // A network connection is made in the background: open and reopen only
+    // start it, and the port has no data until it stands.
+    // When the device must be served again although none of its descriptors
+    // stirred (a deadline of a connection under way; monotonic seconds).
+    virtual std::optional<double> due() const { return std::nullopt; }
+    // Whether a connection is under way.
+    virtual bool settling() const { return false; }
+    // What a connection under way waits for, in words ("" if none).
+    virtual std::string awaited() const { return {}; }
+    // The address that answered the connection that stands ("" if none).
+    virtual std::string answeredBy() const { return {}; }
+    // After a failure: why the connection that open() started never stood,
+    // once; "" when the failure was of one that had stood, or of a reopen.
+    virtual std::string takeOpenFailure() { return {}; }
+    // The input delivered nothing for `seconds`: a connection that had
+    // nothing for that long is given up and made afresh.
+    virtual void dropIfSilent(double /*seconds*/) {}
 };
 
 }  // namespace orvek

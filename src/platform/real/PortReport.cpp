@@ -125,6 +125,9 @@ class Listener {
     bool failed_ = false;
 };
 
+// A connection is given this long, lookup and all.
+constexpr double kNetworkPortLimit = 5.0;
+
 }  // namespace
 
 int reportPorts(const std::string& com1, const std::string& com2, std::ostream& out,
@@ -146,7 +149,10 @@ int reportPorts(const std::string& com1, const std::string& com2, std::ostream& 
         out << port << ": " << (address ? describePortAddress(*address) : u.name) << '\n';
         try {
             const int opened = ports.open(u.settings, u.direction);
-            out << "      opens for " << u.use << '\n';
+            const std::string answered = ports.settle(opened, kNetworkPortLimit);
+            out << "      opens for " << u.use;
+            if (!answered.empty()) out << ", " << answered << " answered";
+            out << '\n';
             if (u.direction == PortDirection::input) Listener(ports, options, out).listen();
             ports.close(opened);
         } catch (const IoError& e) {

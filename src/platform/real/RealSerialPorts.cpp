@@ -55,7 +55,7 @@ bool RealSerialPorts::receive(int port, ReceiveBuffer& buffer) {
         case PortDevice::Receipt::bytes:
             return true;
         case PortDevice::Receipt::failed:
-            deviceFailed(port);
+            failedDevice(port);
             return false;
         case PortDevice::Receipt::nothing:
             break;
@@ -86,7 +86,7 @@ bool RealSerialPorts::wait(std::span<pollfd> others, int timeoutMs) {
         if (devices_[i]) devices_[i]->watch(fds);
     }
     first[2] = fds.size();
-    if (const auto reopen = nextReopen()) {
+    if (const auto reopen = nextDue()) {
         const double ms = std::ceil((*reopen - monotonicNow()) * 1000);
         const int due = ms <= 0 ? 0 : ms < INT_MAX ? int(ms) : INT_MAX;
         if (timeoutMs < 0 || due < timeoutMs) timeoutMs = due;
@@ -97,9 +97,53 @@ bool RealSerialPorts::wait(std::span<pollfd> others, int timeoutMs) {
     for (int i = 0; i < 2; ++i) {
         if (!devices_[i]) continue;
         const std::span<const pollfd> mine(fds.data() + first[i], first[i + 1] - first[i]);
-        if (devices_[i]->serve(mine) && isOpen(i + 1)) deviceFailed(i + 1);
+        if (devices_[i]->serve(mine) && isOpen(i + 1)) failedDevice(i + 1);
     }
     return ready > 0;
+}
+
+void RealSerialPorts::failedDevice(int port) {
+    const std::string why = devices_[port - 1]->takeOpenFailure();
+    if (why.empty()) return deviceFailed(port);
+    openFailure_[port - 1] = why;
+    deviceUnavailable(port);
+}
+
+std::optional<double> RealSerialPorts::nextDue() const {
+    std::optional<double> next = nextReopen();
+    for (int i = 0; i < 2; ++i) {
+        if (!devices_[i]) continue;
+        const auto due = devices_[i]->due();
+        if (due && (!next || *due < *next)) next = due;
+    }
+    return next;
+}
+
+bool RealSerialPorts::settling(int port) const {
+    return devices_[port - 1] && devices_[port - 1]->settling();
+}
+
+void RealSerialPorts::dropIfSilent(int port, double seconds) {
+    devices_[port - 1]->dropIfSilent(seconds);
+}
+
+std::string RealSerialPorts::settle(int port, double seconds) {
+    PortDevice& device = *devices_[port - 1];
+    const double deadline = monotonicNow() + seconds;
+    openFailure_[port - 1].clear();
+    for (;;) {
+        receiveAll();
+        if (!openFailure_[port - 1].empty() || (failing(port) && !device.settling()))
+            throw IoError{code::deviceUnavailable, portName(port),
+                          openFailure_[port - 1].empty() ? "unavailable" : openFailure_[port - 1]};
+        if (!device.settling()) return device.answeredBy();
+        const double left = deadline - monotonicNow();
+        if (left <= 0)
+            throw IoError{code::deviceUnavailable, portName(port),
+                          device.awaited() + ": no answer within " +
+                              std::to_string(int(seconds + 0.5)) + " s"};
+        wait({}, int(std::ceil(left * 1000)));
+    }
 }
 
 }  // namespace orvek

@@ -28,6 +28,10 @@ class RealSerialPorts : public BufferedSerialPorts {
     // The speed the device's hunt found (0 while it hunts); nothing for a
     // device without a hunt.
     std::optional<int> speedFound(int port) const;
+    // For --ports: serves the open port while its connection is under way,
+    // at most `seconds`. The address that answered ("" for a device that
+    // is no connection); IoError 68 with the reason when it did not stand.
+    std::string settle(int port, double seconds);
 
   protected:
     void openDevice(const PortSettings& settings, PortDirection direction) override;
@@ -36,10 +40,17 @@ class RealSerialPorts : public BufferedSerialPorts {
     bool receive(int port, ReceiveBuffer& buffer) override;
     void send(int port, std::string_view bytes) override;
     double monotonicNow() const override;
+    void dropIfSilent(int port, double seconds) override;
+    bool settling(int port) const override;
 
   private:
+    // A device of an open port failed (as receive or serve said).
+    void failedDevice(int port);
+    std::optional<double> nextDue() const;
+
     std::array<std::unique_ptr<PortDevice>, 2> devices_;
-    std::array<std::string, 2> unusable_;  // why a name is no device at all
+    std::array<std::string, 2> unusable_;     // why a name is no device at all
+    std::array<std::string, 2> openFailure_;  // why the last opening did not stand
 };
 
 }  // namespace orvek

@@ -34,6 +34,13 @@ class SimSerialPorts : public BufferedSerialPorts {
     std::optional<double> nextArrival() const;
     const std::string& output(int port) const { return output_.at(port - 1); }
     const std::vector<PortOpening>& openings() const { return openings_; }
+    struct DataLoss {
+        int port;
+        double seconds;
+        double at;
+    };
+    // Every data loss the reader reported, in order.
+    const std::vector<DataLoss>& dataLosses() const { return dataLosses_; }
 
   protected:
     void openDevice(const PortSettings& settings, PortDirection direction) override;
@@ -41,6 +48,9 @@ class SimSerialPorts : public BufferedSerialPorts {
     bool receive(int port, ReceiveBuffer& buffer) override;
     void send(int port, std::string_view bytes) override;
     double monotonicNow() const override { return now_; }
+    void dropIfSilent(int port, double seconds) override {
+        dataLosses_.push_back({port, seconds, now_});
+    }
 
   private:
     struct Outage {
@@ -67,6 +77,7 @@ class SimSerialPorts : public BufferedSerialPorts {
     std::array<std::optional<PortDirection>, 2> direction_;
     std::array<std::string, 2> output_;
     std::vector<PortOpening> openings_;
+    std::vector<DataLoss> dataLosses_;
 };
 
 }  // namespace orvek::sim
