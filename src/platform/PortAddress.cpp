@@ -77,10 +77,11 @@ std::variant<PortSpeed, std::string> speedOf(std::string_view text) {
 std::optional<std::string> portSpeedError(std::string_view name) {
     const auto at = name.rfind('@');
     if (at == std::string_view::npos) return std::nullopt;
-    if (isNetworkForm(name)) return "'" + std::string(name) + "': a network form takes no speed";
+    std::string why = "'";
+    why.append(name).append("': ");
+    if (isNetworkForm(name)) return why.append("a network form takes no speed");
     const auto speed = speedOf(name.substr(at + 1));
-    if (const auto* why = std::get_if<std::string>(&speed))
-        return "'" + std::string(name) + "': " + *why;
+    if (const auto* bad = std::get_if<std::string>(&speed)) return why.append(*bad);
     return std::nullopt;
 }
 

@@ -17,6 +17,14 @@ std::string written(const orvek::PortAddress& a) {
     using orvek::PortKind;
     switch (a.kind) {
         case PortKind::device:
+            switch (a.speed.kind) {
+                case orvek::PortSpeed::Kind::settings:
+                    return a.device;
+                case orvek::PortSpeed::Kind::fixed:
+                    return a.device + "@" + std::to_string(a.speed.bitsPerSecond);
+                case orvek::PortSpeed::Kind::hunt:
+                    return a.device + "@auto";
+            }
             return a.device;
         case PortKind::tcp:
             return "tcp://" + orvek::hostAndPort(a);
