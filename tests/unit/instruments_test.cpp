@@ -193,24 +193,29 @@ TEST(InstrumentValues, FreshSourcesAndTheirOrder) {
     Instruments in;
     InstrumentDecoder decoder(in);
     decoder.decodeInstrumentSentence(sentence("HCHDG,100.0,1.0,E,5.0,W"), 0);
-    EXPECT_NEAR(*shownHeadingTrue(in, 0), 96.0, 1e-9) << "magnetic plus the variation";
+    EXPECT_NEAR(shownHeadingTrue(in, 0).value(), 96.0, 1e-9) << "magnetic plus the variation";
     decoder.decodeInstrumentSentence(sentence("HCHDT,90.0,T"), 2);
-    EXPECT_NEAR(*shownHeadingTrue(in, 2), 90.0, 1e-9) << "HDT wins";
-    EXPECT_NEAR(*shownHeadingTrue(in, 12), 90.0, 1e-9) << "10 s old is still fresh";
+    EXPECT_NEAR(shownHeadingTrue(in, 2).value(), 90.0, 1e-9) << "HDT wins";
+    EXPECT_NEAR(shownHeadingTrue(in, 12).value(), 90.0, 1e-9) << "10 s old is still fresh";
     EXPECT_FALSE(shownHeadingTrue(in, 12.5)) << "all stale";
     decoder.decodeInstrumentSentence(sentence("HCHDM,200.0,M"), 11);
     EXPECT_FALSE(shownHeadingTrue(in, 13)) << "HDT and the variation are stale";
     decoder.decodeInstrumentSentence(sentence("HCHDG,,,,358.0,E"), 13);
     decoder.decodeInstrumentSentence(sentence("HCHDM,5.0,M"), 13);
-    EXPECT_NEAR(*shownHeadingTrue(in, 13), 3.0, 1e-9) << "HDM with HDG's variation, around north";
+    EXPECT_NEAR(shownHeadingTrue(in, 13).value(), 3.0, 1e-9)
+        << "HDM with HDG's variation, around north";
 
     decoder.decodeInstrumentSentence(sentence("GPGSA,A,3,04,05,,09,12,,,24,,,,,2.5,1.3,2.1"), 20);
-    EXPECT_EQ(*shownSatellitesInUse(in, 20), 5);
+    EXPECT_EQ(shownSatellitesInUse(in, 20).value(), 5);
     decoder.decodeInstrumentSentence(
         sentence("GPGGA,195719,5310.8115,N,00525.7025,E,1,09,0.8,-2,M,,M,,"), 21);
-    EXPECT_EQ(*shownSatellitesInUse(in, 21), 9) << "GGA's count wins";
-    EXPECT_EQ(*shownHdop(in, 21), 0.8);
-    EXPECT_EQ(*shownSatellitesInUse(in, 31.5), 5) << "GSA's, fresh still";
+    EXPECT_EQ(shownSatellitesInUse(in, 21).value(), 9) << "GGA's count wins";
+    EXPECT_EQ(shownHdop(in, 21).value(), 0.8);
+    decoder.decodeInstrumentSentence(sentence("GPGSA,A,3,04,05,,09,12,,,24,,,,,2.5,1.3,2.1"), 25);
+    EXPECT_EQ(shownSatellitesInUse(in, 30), std::optional<double>(9)) << "GGA's, fresh still";
+    EXPECT_EQ(shownSatellitesInUse(in, 31.5), std::optional<double>(5))
+        << "GSA's once GGA's is stale";
+    EXPECT_EQ(shownSatellitesInUse(in, 35.5), std::nullopt) << "both stale";
     EXPECT_FALSE(freshValue(in.fixQuality, 31.5));
     EXPECT_EQ(fixQualityWord(2), "DGPS");
     EXPECT_EQ(fixQualityWord(9), "");
