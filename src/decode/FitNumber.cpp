@@ -2,11 +2,15 @@
 
 #include <cstring>
 
+#include "decode/ShortCopy.h"
+
 namespace orvek::decode {
 
 namespace {
 
-constexpr std::size_t kNone = std::size_t(-1);
+bool isDigit(char c) {
+    return unsigned(c - '0') <= 9;
+}
 
 // Adds one to the digits of out[from, to), skipping a point; true when the
 // carry runs out of the first digit.
@@ -87,23 +91,18 @@ std::string_view fitNumber(std::string_view text, std::size_t width, Number kind
     const char* p = text.data();
     const std::size_t n = text.size();
     const std::size_t sign = p[0] == '-' ? 1 : 0;
-    // A plain decimal number: digits with at most one point.
-    std::size_t point = kNone;
-    for (std::size_t i = sign; i < n; ++i) {
-        const char c = p[i];
-        if (c == '.') {
-            if (point != kNone) return {};
-            point = i;
-        } else if (unsigned(c - '0') > 9) {
-            return {};
-        }
-    }
+    // A plain decimal number: digits, a point, digits.
+    std::size_t point = sign;
+    while (point < n && isDigit(p[point])) ++point;
+    if (point == n || p[point] != '.') return {};
+    for (std::size_t i = point + 1; i < n; ++i)
+        if (!isDigit(p[i])) return {};
     // Longer than the width only because of its decimals; the point counts.
-    if (point == kNone || point > width || n == sign + 1) return {};
+    if (point > width || n == sign + 1) return {};
 
     // The text up to the width, without the point when no decimal fits.
     const std::size_t size = point + 1 < width ? width : point;
-    for (std::size_t i = 0; i < size; ++i) out[i] = p[i];
+    copyShort(out, p, size);
     const std::size_t dropped = size == point ? point + 1 : size;
     if (dropped >= n || p[dropped] < '5') {
         if (size == sign) return {};  // "-.4" in 1 or 2: no digit is left
