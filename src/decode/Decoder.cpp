@@ -33,7 +33,7 @@ constexpr std::string_view kBlanks = "                ";
     if (value.size() != size) value.resize(size);
     char* out = value.data();
     copyText(out, text.data(), text.size());
-    copyShort(out + text.size(), kBlanks.data(), padded - text.size());
+    if (padded > text.size()) copyShort(out + text.size(), kBlanks.data(), padded - text.size());
     if (!suffix.empty()) copyShort(out + padded, suffix.data(), suffix.size());
 }
 

@@ -83,6 +83,15 @@ std::string_view afterCarry(std::string_view text, std::size_t sign, std::size_t
     return {out, size};
 }
 
+// The rounding up that carries into the digits before: out of line, so that
+// the usual rounding saves no registers.
+[[gnu::noinline]] std::string_view carried(std::string_view text, std::size_t sign,
+                                           std::size_t point, std::size_t width, Number kind,
+                                           char* out, std::size_t size) {
+    if (addOne(out, sign, size)) insertOne(out, sign, size);
+    return afterCarry(text, sign, point, width, kind, out, size);
+}
+
 }  // namespace
 
 std::string_view fitNumber(std::string_view text, std::size_t width, Number kind, char* out) {
@@ -113,9 +122,7 @@ std::string_view fitNumber(std::string_view text, std::size_t width, Number kind
         ++out[size - 1];
         return {out, size};
     }
-    std::size_t rounded = size;
-    if (addOne(out, sign, rounded)) insertOne(out, sign, rounded);
-    return afterCarry(text, sign, point, width, kind, out, rounded);
+    return carried(text, sign, point, width, kind, out, size);
 }
 
 }  // namespace orvek::decode
