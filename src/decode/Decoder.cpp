@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cstring>
 
+#include "decode/CommaScan.h"
 #include "decode/SentenceTypes.h"
+#include "decode/ShortCopy.h"
 
 namespace orvek {
 
@@ -14,35 +16,12 @@ namespace {
 constexpr std::string_view kValid = "VALID    ";
 constexpr std::string_view kNotValid = "NOT VALID";
 
-// Comma positions count from 1; 0 means none. The search starts just after
-// position `after` (0: from the start) and finds nothing in an emptied text.
-std::size_t commaAfter(std::string_view text, std::size_t after) {
-    const std::size_t i = text.find(',', after);
-    return i == std::string_view::npos ? 0 : i + 1;
-}
-
 bool isLetter(const std::string& text, char letter) {
     return text.size() == 1 && text[0] == letter;
 }
 
-// Field texts are short: overlapping word moves rather than a library call.
-[[gnu::always_inline]] inline void copyText(char* out, std::string_view text) {
-    const std::size_t n = text.size();
-    const char* in = text.data();
-    if (n > 16) {
-        std::memcpy(out, in, n);
-    } else if (n >= 8) {
-        std::memcpy(out, in, 8);
-        std::memcpy(out + n - 8, in + n - 8, 8);
-    } else if (n >= 4) {
-        std::memcpy(out, in, 4);
-        std::memcpy(out + n - 4, in + n - 4, 4);
-    } else if (n > 0) {
-        out[0] = in[0];
-        out[n / 2] = in[n / 2];
-        out[n - 1] = in[n - 1];
-    }
-}
+// As many blanks as the widest padding.
+constexpr std::string_view kBlanks = "                ";
 
 // The text, blanks up to the width, then the suffix. Every field is written
 // through here into its existing string: once the string has held the
@@ -53,9 +32,9 @@ bool isLetter(const std::string& text, char letter) {
     const std::size_t size = padded + suffix.size();
     if (value.size() != size) value.resize(size);
     char* out = value.data();
-    copyText(out, text);
-    for (std::size_t i = text.size(); i < padded; ++i) out[i] = ' ';
-    if (!suffix.empty()) copyText(out + padded, suffix);
+    copyText(out, text.data(), text.size());
+    if (padded > text.size()) copyShort(out + text.size(), kBlanks.data(), padded - text.size());
+    if (!suffix.empty()) copyShort(out + padded, suffix.data(), suffix.size());
 }
 
 inline void replaceLetter(std::string& text, char letter, std::string_view word) {
@@ -86,8 +65,9 @@ void toSign(std::string& hemisphere, char plus, char minus) {
 
 void Decoder::decodeSentence() {
     outcome_ = {};
-    const std::size_t firstComma = commaAfter(nav_.currentSentence, 0);
-    if (const SentenceType* type = recognise(firstComma)) decodeFields(*type, firstComma);
+    CommaScan commas(nav_.currentSentence);
+    const std::size_t firstComma = commas.next();
+    if (const SentenceType* type = recognise(firstComma)) decodeFields(*type, firstComma, commas);
     finalStep();
 }
 
@@ -166,31 +146,23 @@ void Decoder::afterField(Then step) {
     }
 }
 
-namespace {
-
-// The number of fields after the name.
-std::size_t fieldCount(std::string_view sentence, std::size_t firstComma) {
-    return 1 + std::size_t(std::count(sentence.begin() + firstComma, sentence.end(), ','));
-}
-
-}  // namespace
-
-void Decoder::decodeFields(const SentenceType& type, std::size_t firstComma) {
+void Decoder::decodeFields(const SentenceType& type, std::size_t firstComma, CommaScan& commas) {
     // Read through a view held here, so that writing the fields' texts does
-    // not make the compiler reload the sentence for every field. A fault
-    // empties the sentence: every later search would find nothing.
+    // not make the compiler reload the sentence for every field.
     const std::string_view sentence = nav_.currentSentence;
     const bool hasLast = type.last != LastField::none;
     const std::size_t stepped = type.fields.size() - (hasLast ? 1 : 0);
     const bool longer = modern_ && !type.longer.empty();
+    // The number of fields after the name.
+    const auto count = [&] { return 1 + commaCount(sentence, firstComma); };
 
-    // Each search starts after the previous field's comma, or from the start
-    // when that search failed, so a missing comma makes later fields re-read
-    // the sentence from its name on.
+    // Each field runs to the next comma. Past the last comma there is none
+    // once, and then the commas are found again from the first on, so a
+    // missing comma makes later fields re-read the sentence from its name on.
     std::size_t previous = firstComma;
     bool faulted = false;
     for (std::size_t k = 0; k < stepped && !faulted; ++k) {
-        const std::size_t comma = commaAfter(sentence, previous);
+        const std::size_t comma = commas.next();
         if (comma != 0)
             faulted = store(type.fields[k], sentence.substr(previous, comma - 1 - previous));
         previous = comma;
@@ -198,7 +170,7 @@ void Decoder::decodeFields(const SentenceType& type, std::size_t firstComma) {
     if (faulted) {
         // In a longer layout the classic last field is an ordinary one, and
         // after a fault it keeps its value as any unread field does.
-        const bool skipLast = longer && type.readsLonger(fieldCount(sentence, firstComma));
+        const bool skipLast = longer && type.readsLonger(count());
         fault();
         if (!hasLast || skipLast) return;
     }
@@ -207,10 +179,10 @@ void Decoder::decodeFields(const SentenceType& type, std::size_t firstComma) {
     // The last field runs to the end of the sentence, checksum included.
     std::string_view text;
     if (!faulted) {
-        if (commaAfter(sentence, previous) != 0) {
+        if (const std::size_t comma = commas.next(); comma != 0) {
             if (longer) {
-                const std::size_t count = fieldCount(sentence, firstComma);
-                if (type.readsLonger(count)) return decodeLonger(type, sentence, previous, count);
+                if (const std::size_t fields = count(); type.readsLonger(fields))
+                    return decodeLonger(type, sentence, previous, comma, fields, commas);
             }
             outcome_.notLast = true;
             nav_.statusMessage.assign(type.notLastMessage);
@@ -225,14 +197,16 @@ void Decoder::decodeFields(const SentenceType& type, std::size_t firstComma) {
     if (store(type.fields.back(), text)) fault();
 }
 
-// The classic last field and those of the longer layout after it, each up to
-// its comma; the final one runs to the end of the sentence, its checksum cut
-// off. Every comma is there: the fields were counted.
+// The classic last field (up to `comma`) and those of the longer layout
+// after it, each up to its comma; the final one runs to the end of the
+// sentence, its checksum cut off. Every comma is there: the fields were
+// counted.
 void Decoder::decodeLonger(const SentenceType& type, std::string_view sentence,
-                           std::size_t previous, std::size_t count) {
+                           std::size_t previous, std::size_t comma, std::size_t count,
+                           CommaScan& commas) {
     const std::size_t extra = count - type.fields.size();
     for (std::size_t i = 0; i < extra; ++i) {
-        const std::size_t comma = commaAfter(sentence, previous);
+        if (i > 0) comma = commas.next();
         const Field& field = i == 0 ? type.fields.back() : type.longer[i - 1];
         if (store(field, sentence.substr(previous, comma - 1 - previous))) return fault();
         previous = comma;

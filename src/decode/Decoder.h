@@ -11,6 +11,7 @@
 namespace orvek {
 
 namespace decode {
+class CommaScan;
 struct Field;
 struct SentenceType;
 enum class Then : std::uint8_t;
@@ -57,9 +58,11 @@ class Decoder {
 
   private:
     const decode::SentenceType* recognise(std::size_t firstComma);
-    void decodeFields(const decode::SentenceType& type, std::size_t firstComma);
+    void decodeFields(const decode::SentenceType& type, std::size_t firstComma,
+                      decode::CommaScan& commas);
     void decodeLonger(const decode::SentenceType& type, std::string_view sentence,
-                      std::size_t previous, std::size_t count);
+                      std::size_t previous, std::size_t comma, std::size_t count,
+                      decode::CommaScan& commas);
     bool store(const decode::Field& field, std::string_view text);  // true: it faulted
     void fault();
     void afterField(decode::Then step);

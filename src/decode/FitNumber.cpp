@@ -2,11 +2,15 @@
 
 #include <cstring>
 
+#include "decode/ShortCopy.h"
+
 namespace orvek::decode {
 
 namespace {
 
-constexpr std::size_t kNone = std::size_t(-1);
+bool isDigit(char c) {
+    return unsigned(c - '0') <= 9;
+}
 
 // Adds one to the digits of out[from, to), skipping a point; true when the
 // carry runs out of the first digit.
@@ -79,6 +83,15 @@ std::string_view afterCarry(std::string_view text, std::size_t sign, std::size_t
     return {out, size};
 }
 
+// The rounding up that carries into the digits before: out of line, so that
+// the usual rounding saves no registers.
+[[gnu::noinline]] std::string_view carried(std::string_view text, std::size_t sign,
+                                           std::size_t point, std::size_t width, Number kind,
+                                           char* out, std::size_t size) {
+    if (addOne(out, sign, size)) insertOne(out, sign, size);
+    return afterCarry(text, sign, point, width, kind, out, size);
+}
+
 }  // namespace
 
 std::string_view fitNumber(std::string_view text, std::size_t width, Number kind, char* out) {
@@ -87,23 +100,18 @@ std::string_view fitNumber(std::string_view text, std::size_t width, Number kind
     const char* p = text.data();
     const std::size_t n = text.size();
     const std::size_t sign = p[0] == '-' ? 1 : 0;
-    // A plain decimal number: digits with at most one point.
-    std::size_t point = kNone;
-    for (std::size_t i = sign; i < n; ++i) {
-        const char c = p[i];
-        if (c == '.') {
-            if (point != kNone) return {};
-            point = i;
-        } else if (unsigned(c - '0') > 9) {
-            return {};
-        }
-    }
+    // A plain decimal number: digits, a point, digits.
+    std::size_t point = sign;
+    while (point < n && isDigit(p[point])) ++point;
+    if (point == n || p[point] != '.') return {};
+    for (std::size_t i = point + 1; i < n; ++i)
+        if (!isDigit(p[i])) return {};
     // Longer than the width only because of its decimals; the point counts.
-    if (point == kNone || point > width || n == sign + 1) return {};
+    if (point > width || n == sign + 1) return {};
 
     // The text up to the width, without the point when no decimal fits.
     const std::size_t size = point + 1 < width ? width : point;
-    for (std::size_t i = 0; i < size; ++i) out[i] = p[i];
+    copyShort(out, p, size);
     const std::size_t dropped = size == point ? point + 1 : size;
     if (dropped >= n || p[dropped] < '5') {
         if (size == sign) return {};  // "-.4" in 1 or 2: no digit is left
@@ -114,9 +122,7 @@ std::string_view fitNumber(std::string_view text, std::size_t width, Number kind
         ++out[size - 1];
         return {out, size};
     }
-    std::size_t rounded = size;
-    if (addOne(out, sign, rounded)) insertOne(out, sign, rounded);
-    return afterCarry(text, sign, point, width, kind, out, rounded);
+    return carried(text, sign, point, width, kind, out, size);
 }
 
 }  // namespace orvek::decode
