@@ -17,7 +17,6 @@ using Line = FixedText<kCols>;
 
 // Rows and columns of the screen: the instruments window, the targets'
 // window with its heading row, and the status line's frame.
-constexpr int kFirstInstrumentRow = 2;
 constexpr int kNotHeardRow = 10;
 constexpr int kTargetHeadingRow = 12;
 constexpr int kFirstTargetRow = 13;

@@ -53,8 +53,12 @@ class RssWatch(threading.Thread):
 
 def flooding_client(binary, s):
     port = net.free_port()
-    app = net.start_nav(s, binary, env_for("tcp-listen://127.0.0.1:%d" % port, s),
-                        log_name="FLOOD.LOG")
+    env = env_for("tcp-listen://127.0.0.1:%d" % port, s)
+    # Under AddressSanitizer freed blocks wait in a quarantine of 256 MB,
+    # which would count as growth; a small one leaves the program's own.
+    asan = os.environ.get("ASAN_OPTIONS", "")
+    env["ASAN_OPTIONS"] = (asan + ":" if asan else "") + "quarantine_size_mb=1"
+    app = net.start_nav(s, binary, env, log_name="FLOOD.LOG")
     app.wait_for_text("WAITING FOR DATA ON COM PORT")
     e2e.wait_until(lambda: net.listening(port), 5, "the server to listen")
     client = socket.create_connection(("127.0.0.1", port))
