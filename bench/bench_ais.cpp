@@ -13,39 +13,20 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <new>
 #include <string>
 #include <vector>
 
 #include "ais/AisTargets.h"
+#include "allocation_count.h"
+#include "stopwatch.h"
 
 using namespace orvek;
 
 namespace {
 
-std::size_t allocations = 0;
-
-}  // namespace
-
-void* operator new(std::size_t size) {
-    ++allocations;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc{};
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-
-namespace {
-
-using Stopwatch = std::chrono::steady_clock;
-
-double secondsSince(Stopwatch::time_point start) {
-    return std::chrono::duration<double>(Stopwatch::now() - start).count();
-}
+using bench::allocations;
+using bench::secondsSince;
+using bench::Stopwatch;
 
 std::vector<std::string> captureLines(const char* path, bool ais) {
     std::ifstream in(path, std::ios::binary);

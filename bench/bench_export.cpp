@@ -21,16 +21,14 @@
 
 #include "export/Export.h"
 #include "export/TextLines.h"
+#include "stopwatch.h"
 
 using namespace orvek;
 
 namespace {
 
-using Stopwatch = std::chrono::steady_clock;
-
-double secondsSince(Stopwatch::time_point start) {
-    return std::chrono::duration<double>(Stopwatch::now() - start).count();
-}
+using bench::secondsSince;
+using bench::Stopwatch;
 
 // Counts what is written and keeps none of it.
 class CountingBuffer : public std::streambuf {

@@ -16,44 +16,25 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <new>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "allocation_count.h"
 #include "nav/NavComputations.h"
 #include "nav/NavDisplay.h"
 #include "platform/sim/SimPlatform.h"
 #include "runtime/ControlTransfer.h"
 #include "shell/OrvekParts.h"
+#include "stopwatch.h"
 
 using namespace orvek;
 
 namespace {
 
-std::size_t allocations = 0;
-
-}  // namespace
-
-void* operator new(std::size_t size) {
-    ++allocations;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc{};
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-
-namespace {
-
-using Stopwatch = std::chrono::steady_clock;
-
-double secondsSince(Stopwatch::time_point start) {
-    return std::chrono::duration<double>(Stopwatch::now() - start).count();
-}
+using bench::allocations;
+using bench::secondsSince;
+using bench::Stopwatch;
 
 std::string readFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);

@@ -57,6 +57,32 @@ def start_nav(s, binary, env, log_name=None, redrive=0):
     return app
 
 
+def start_dump(app, name):
+    """At the dump's first question: captures to a new file `name` and waits
+    for the dump screen."""
+    app.wait_for_text("DO YOU WISH TO CAPTURE DATA TO FILE FOR REPLAY? Y/N")
+    app.send_keys("y")
+    app.wait_for_text("ENTER FILE NAME & EXT TO SAVE TO DISK")
+    app.type_text(name)
+    app.send_keys("Enter")
+    app.wait_for_text("APPEND TO EXISTING FILE OR CREATE NEW")
+    app.send_keys("n", "Enter")
+    app.wait_for_text("PRESS SPACE BAR TO EXIT TO MENU", timeout=10)
+
+
+def run_cases(binary, cases):
+    """Each case in a session of its own, in network namespaces of its own;
+    CASES (comma-separated names) picks some."""
+    private_network()
+    binary = os.path.abspath(binary)
+    for case in cases:
+        if os.environ.get("CASES") and case.__name__ not in os.environ["CASES"].split(","):
+            continue
+        with e2e.Session() as s:
+            print("-", case.__name__, flush=True)
+            case(binary, s)
+
+
 def latitude(app):
     """The latitude the NAV screen shows."""
     return app.screen()[4][50:60]
@@ -206,6 +232,43 @@ class SilentDns(threading.Thread):
             header = query[:2] + struct.pack(">HHHHH", 0x8180 if known else 0x8183, 1,
                                              1 if answers else 0, 0, 0)
             self.sock.sendto(header + question + answers, peer)
+
+    def stop(self):
+        self.stop_event.set()
+        self.join()
+        self.sock.close()
+
+
+class OneAtATimeServer(threading.Thread):
+    """A TCP server on 127.0.0.1:port that hands each client it accepts, one
+    at a time, to serve(conn) and closes it after; a client that goes away
+    (OSError) ends serve quietly. `accepted` counts the clients; start() it."""
+
+    def __init__(self, port, timeout):
+        super().__init__(daemon=True)
+        self.sock = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
+        self.sock.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
+        self.sock.bind(("127.0.0.1", port))
+        self.sock.listen(4)
+        self.sock.settimeout(timeout)
+        self.accepted = 0
+        self.stop_event = threading.Event()
+
+    def serve(self, conn):
+        raise NotImplementedError
+
+    def run(self):
+        while not self.stop_event.is_set():
+            try:
+                conn, _ = self.sock.accept()
+            except socket.timeout:
+                continue
+            self.accepted += 1
+            with conn:
+                try:
+                    self.serve(conn)
+                except OSError:  # ORVEK ended or dropped it
+                    pass
 
     def stop(self):
         self.stop_event.set()

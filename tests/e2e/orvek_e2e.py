@@ -17,6 +17,7 @@ import shutil
 import signal
 import subprocess
 import tempfile
+import threading
 import time
 
 ROWS, COLS = 25, 80
@@ -108,6 +109,35 @@ def _zombie_status(pid):
 
 
 # --- screen cells -----------------------------------------------------------
+
+class PtyFeeder(threading.Thread):
+    """Writes the lines of round(n) to a pseudo-terminal's peer every 0.2 s,
+    n counting the rounds from 0, until close(); start() it."""
+
+    def __init__(self, peer):
+        super().__init__(daemon=True)
+        self.fd = os.open(peer, os.O_RDWR | os.O_NOCTTY)
+        self.stop = threading.Event()
+
+    def round(self, n):
+        raise NotImplementedError
+
+    def run(self):
+        n = 0
+        try:
+            while not self.stop.is_set():
+                for line in self.round(n):
+                    os.write(self.fd, line)
+                n += 1
+                time.sleep(0.2)
+        except OSError:
+            pass
+
+    def close(self):
+        self.stop.set()
+        self.join()
+        os.close(self.fd)
+
 
 class Cell:
     __slots__ = ("ch", "fg", "bg", "bold", "blink", "reverse")

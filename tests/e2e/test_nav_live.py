@@ -6,7 +6,6 @@ menu."""
 
 import os
 import sys
-import threading
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -29,30 +28,15 @@ def fix(n, waypoint):
     ]
 
 
-class Receiver(threading.Thread):
+class Receiver(e2e.PtyFeeder):
     """A GPS receiver on the peer: a fix every 0.2 s, waypoint as told."""
 
     def __init__(self, peer):
-        super().__init__(daemon=True)
-        self.fd = os.open(peer, os.O_RDWR | os.O_NOCTTY)
-        self.stop = threading.Event()
+        super().__init__(peer)
         self.waypoint = "WP01"
 
-    def run(self):
-        n = 0
-        try:
-            while not self.stop.is_set():
-                for line in fix(n, self.waypoint):
-                    os.write(self.fd, line)
-                n += 1
-                time.sleep(0.2)
-        except OSError:
-            pass
-
-    def close(self):
-        self.stop.set()
-        self.join()
-        os.close(self.fd)
+    def round(self, n):
+        return fix(n, self.waypoint)
 
 
 def config_line():

@@ -3,7 +3,6 @@ each time by itself in NAV: the number of open descriptors and the
 resident memory stay where they were."""
 
 import os
-import socket
 import sys
 import threading
 
@@ -19,45 +18,23 @@ def check(condition, message):
         raise e2e.E2EError(message)
 
 
-class DroppingServer(threading.Thread):
+class DroppingServer(net.OneAtATimeServer):
     """Accepts a connection, sends two fixes, and closes it; again and again."""
 
     def __init__(self, port):
-        super().__init__(daemon=True)
-        self.sock = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
-        self.sock.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
-        self.sock.bind(("127.0.0.1", port))
-        self.sock.listen(4)
-        self.sock.settimeout(0.5)
-        self.accepted = 0
+        super().__init__(port, timeout=0.5)
         self.hold = threading.Event()  # set: keep the next connection open
-        self.stop_event = threading.Event()
+        self.n = 0
 
-    def run(self):
-        n = 0
-        while not self.stop_event.is_set():
-            try:
-                conn, _ = self.sock.accept()
-            except socket.timeout:
-                continue
-            self.accepted += 1
-            with conn:
-                try:
-                    conn.sendall(net.fix(n) + net.fix(n + 1))
-                    n += 2
-                    # Long enough for ORVEK to read what came before it is closed.
-                    self.stop_event.wait(0.05)
-                    while self.hold.is_set() and not self.stop_event.is_set():
-                        conn.sendall(net.fix(n))
-                        n += 1
-                        self.stop_event.wait(0.1)
-                except OSError:  # ORVEK ended
-                    pass
-
-    def stop(self):
-        self.stop_event.set()
-        self.join()
-        self.sock.close()
+    def serve(self, conn):
+        conn.sendall(net.fix(self.n) + net.fix(self.n + 1))
+        self.n += 2
+        # Long enough for ORVEK to read what came before it is closed.
+        self.stop_event.wait(0.05)
+        while self.hold.is_set() and not self.stop_event.is_set():
+            conn.sendall(net.fix(self.n))
+            self.n += 1
+            self.stop_event.wait(0.1)
 
 
 def main(binary):

@@ -219,15 +219,8 @@ def gpsd_never_greets(binary, s):
 
 
 def main(binary):
-    net.private_network()
-    binary = os.path.abspath(binary)
-    for case in (vanished_peer, silent_connection, resolver_never_answers, dead_first_address,
-                 gpsd_never_greets):
-        if os.environ.get("CASES") and case.__name__ not in os.environ["CASES"].split(","):
-            continue
-        with e2e.Session() as s:
-            print("-", case.__name__, flush=True)
-            case(binary, s)
+    net.run_cases(binary, (vanished_peer, silent_connection, resolver_never_answers,
+                           dead_first_address, gpsd_never_greets))
 
 
 if __name__ == "__main__":

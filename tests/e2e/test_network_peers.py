@@ -150,37 +150,15 @@ class Reader(threading.Thread):
             self.data += chunk
 
 
-class LineAndClose(threading.Thread):
+class LineAndClose(net.OneAtATimeServer):
     """Accepts, sends one fix in one go and closes at once; again and again."""
 
     def __init__(self, port):
-        super().__init__(daemon=True)
-        self.sock = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
-        self.sock.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
-        self.sock.bind(("127.0.0.1", port))
-        self.sock.listen(4)
-        self.sock.settimeout(0.2)
-        self.accepted = 0
-        self.stop_event = threading.Event()
+        super().__init__(port, timeout=0.2)
         self.start()
 
-    def run(self):
-        while not self.stop_event.is_set():
-            try:
-                conn, _ = self.sock.accept()
-            except socket.timeout:
-                continue
-            with conn:
-                try:
-                    conn.sendall(net.fix(self.accepted))
-                except OSError:
-                    pass
-            self.accepted += 1
-
-    def stop(self):
-        self.stop_event.set()
-        self.join()
-        self.sock.close()
+    def serve(self, conn):
+        conn.sendall(net.fix(self.accepted - 1))
 
 
 def line_and_close(binary, s):
@@ -206,14 +184,7 @@ def line_and_close(binary, s):
 
     # The dump: every record after the first begins with the LF of its line end.
     app.send_keys("3")
-    app.wait_for_text("DO YOU WISH TO CAPTURE DATA TO FILE FOR REPLAY? Y/N")
-    app.send_keys("y")
-    app.wait_for_text("ENTER FILE NAME & EXT TO SAVE TO DISK")
-    app.type_text("DROP.CAP")
-    app.send_keys("Enter")
-    app.wait_for_text("APPEND TO EXISTING FILE OR CREATE NEW")
-    app.send_keys("n", "Enter")
-    app.wait_for_text("PRESS SPACE BAR TO EXIT TO MENU", timeout=10)
+    net.start_dump(app, "DROP.CAP")
     time.sleep(3)
     app.send_keys("Space")
     app.wait_for_text(net.MENU)
@@ -228,7 +199,7 @@ def line_and_close(binary, s):
     server.stop()
 
 
-class GpsdStandIn(threading.Thread):
+class GpsdStandIn(net.OneAtATimeServer):
     """Greets as gpsd does, then sends fixes among JSON reports in layouts a
     proxy or another gpsd may use."""
 
@@ -240,41 +211,21 @@ class GpsdStandIn(threading.Thread):
     ]
 
     def __init__(self, port):
-        super().__init__(daemon=True)
-        self.sock = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
-        self.sock.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
-        self.sock.bind(("127.0.0.1", port))
-        self.sock.listen(4)
-        self.sock.settimeout(0.2)
-        self.stop_event = threading.Event()
+        super().__init__(port, timeout=0.2)
         self.sent = []
         self.start()
 
-    def run(self):
+    def serve(self, conn):
+        conn.sendall(b'{"class":"VERSION","release":"3.22"}\n')
+        n = 0
         while not self.stop_event.is_set():
-            try:
-                conn, _ = self.sock.accept()
-            except socket.timeout:
-                continue
-            with conn:
-                try:
-                    conn.sendall(b'{"class":"VERSION","release":"3.22"}\n')
-                    n = 0
-                    while not self.stop_event.is_set():
-                        rmc, bwc = net.fix(n).split(b"\r\n")[:2]
-                        self.sent += [rmc, bwc]
-                        report = self.REPORTS[n % len(self.REPORTS)]
-                        # After a CR-only line end, a report follows at once.
-                        conn.sendall(rmc + b"\r" + report + bwc + b"\r\n")
-                        n += 1
-                        self.stop_event.wait(0.05)
-                except OSError:
-                    pass
-
-    def stop(self):
-        self.stop_event.set()
-        self.join()
-        self.sock.close()
+            rmc, bwc = net.fix(n).split(b"\r\n")[:2]
+            self.sent += [rmc, bwc]
+            report = self.REPORTS[n % len(self.REPORTS)]
+            # After a CR-only line end, a report follows at once.
+            conn.sendall(rmc + b"\r" + report + bwc + b"\r\n")
+            n += 1
+            self.stop_event.wait(0.05)
 
 
 def gpsd_reports(binary, s):
@@ -287,14 +238,7 @@ def gpsd_reports(binary, s):
                                                      ORVEK_SOUND="off"))
     app.wait_for_text("PRESS ANY KEY TO START")
     app.send_keys("Enter")
-    app.wait_for_text("DO YOU WISH TO CAPTURE DATA TO FILE FOR REPLAY? Y/N")
-    app.send_keys("y")
-    app.wait_for_text("ENTER FILE NAME & EXT TO SAVE TO DISK")
-    app.type_text("GPSD.CAP")
-    app.send_keys("Enter")
-    app.wait_for_text("APPEND TO EXISTING FILE OR CREATE NEW")
-    app.send_keys("n", "Enter")
-    app.wait_for_text("PRESS SPACE BAR TO EXIT TO MENU", timeout=10)
+    net.start_dump(app, "GPSD.CAP")
     e2e.wait_until(lambda: len(gpsd.sent) > 40, 10, "fixes sent")
     screen = app.text()
     check("class" not in screen and "{" not in screen, "JSON on the dump screen:\n%s" % screen)
@@ -311,14 +255,8 @@ def gpsd_reports(binary, s):
 
 
 def main(binary):
-    net.private_network()
-    binary = os.path.abspath(binary)
-    for case in (flooding_client, clients_of_a_run_without_pauses, line_and_close, gpsd_reports):
-        if os.environ.get("CASES") and case.__name__ not in os.environ["CASES"].split(","):
-            continue
-        with e2e.Session() as s:
-            print("-", case.__name__, flush=True)
-            case(binary, s)
+    net.run_cases(binary, (flooding_client, clients_of_a_run_without_pauses, line_and_close,
+                           gpsd_reports))
 
 
 if __name__ == "__main__":

@@ -9,7 +9,6 @@ not-last-field error with its beep."""
 import os
 import re
 import sys
-import threading
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -36,25 +35,9 @@ CONFIG = ('0,1,1,"COM1:4800,n,8,1,cs,ds,,cd,rs,RB9600",10,.5,0,"OFF",0,"WAYPOINT
 OSC = re.compile(rb"\x1b\][^\x07\x1b]*(\x07|\x1b\\)")
 
 
-class Feeder(threading.Thread):
-    def __init__(self, peer):
-        super().__init__(daemon=True)
-        self.fd = os.open(peer, os.O_RDWR | os.O_NOCTTY)
-        self.stop = threading.Event()
-
-    def run(self):
-        try:
-            while not self.stop.is_set():
-                for body in FEED:
-                    os.write(self.fd, e2e.sentence(body))
-                time.sleep(0.2)
-        except OSError:
-            pass
-
-    def close(self):
-        self.stop.set()
-        self.join()
-        os.close(self.fd)
+class Feeder(e2e.PtyFeeder):
+    def round(self, n):
+        return [e2e.sentence(body) for body in FEED]
 
 
 def beeps(path, start):

@@ -9,6 +9,7 @@
 #include "decode/Decoder.h"
 #include "records/Configuration.h"
 #include "records/NavData.h"
+#include "support/FieldWidths.h"
 
 namespace {
 
@@ -29,22 +30,6 @@ struct Decoding {
     orvek::Decoder decoder{nav, config, errors};
 };
 
-// The widths of the fields with a padding rule, " KTS" included.
-using N = orvek::NavData;
-const std::pair<std::string N::*, std::size_t> kWidths[] = {
-    {&N::latitude, 7},          {&N::latitudeHemisphere, 1},
-    {&N::longitude, 8},         {&N::longitudeHemisphere, 1},
-    {&N::courseTrue, 5},        {&N::courseTrueLetter, 1},
-    {&N::courseMagnetic, 5},    {&N::courseMagneticLetter, 1},
-    {&N::speedOverGround, 9},   {&N::waypointId, 4},
-    {&N::waypointLatitude, 7},  {&N::waypointLatitudeHemisphere, 1},
-    {&N::waypointLongitude, 8}, {&N::waypointLongitudeHemisphere, 1},
-    {&N::bearingTrue, 5},       {&N::bearingTrueLetter, 1},
-    {&N::bearingMagnetic, 5},   {&N::bearingMagneticLetter, 1},
-    {&N::waypointDistance, 5},  {&N::velocityMadeGood, 6},
-    {&N::crossTrackError, 5},   {&N::dataValidity, 9},
-};
-
 // A sentence classic reads whole gives the same record under modern, and
 // nothing modern reads whole is longer than its width.
 void checkModern(const orvek::NavData& classic, bool classicWhole, const std::string& line,
@@ -57,7 +42,7 @@ void checkModern(const orvek::NavData& classic, bool classicWhole, const std::st
     m.decoder.decodeSentence();
     if (classicWhole && !(m.decoder.outcome().whole() && m.nav == classic)) __builtin_trap();
     if (!m.decoder.outcome().whole()) return;
-    for (const auto& [field, width] : kWidths)
+    for (const auto& [field, width] : orvek::test::kFieldWidths)
         if ((m.nav.*field).size() > width) __builtin_trap();
 }
 

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "ais/AisMessage.h"
+#include "support/AisAssembly.h"
 
 namespace orvek::ais {
 namespace {
@@ -101,17 +102,9 @@ std::vector<Json> gpsdecode(const std::vector<std::string>& lines) {
 }
 
 std::vector<AisMessage> orvekDecode(const std::vector<std::string>& lines) {
-    FragmentAssembler assembler;
     std::vector<AisMessage> messages;
-    for (const std::string& line : lines) {
-        const auto fragment = parseAisSentence(line);
-        if (!fragment) continue;
-        const auto whole = assembler.add(*fragment);
-        if (!whole) continue;
-        const auto payload = SixBitPayload::fromArmoured(whole->payload, whole->fillBits);
-        if (!payload) continue;
-        if (const auto message = decodeMessage(*payload)) messages.push_back(*message);
-    }
+    for (const auto& message : test::assembledMessages(lines))
+        if (message) messages.push_back(*message);
     return messages;
 }
 

@@ -11,6 +11,7 @@
 
 #include "ais/AisMessage.h"
 #include "ais/AisTargets.h"
+#include "support/AisAssembly.h"
 
 namespace orvek::ais {
 namespace {
@@ -376,17 +377,9 @@ Split splitVoyage(std::uint32_t mmsi, std::string_view name, int sequence, char 
 }
 
 std::vector<std::string> wholeNames(const std::vector<std::string>& lines) {
-    FragmentAssembler assembler;
     std::vector<std::string> names;
-    for (const std::string& line : lines) {
-        const auto fragment = parseAisSentence(line);
-        if (!fragment) continue;
-        const auto whole = assembler.add(*fragment);
-        if (!whole) continue;
-        const auto payload = SixBitPayload::fromArmoured(whole->payload, whole->fillBits);
-        const auto message = payload ? decodeMessage(*payload) : std::nullopt;
+    for (const auto& message : test::assembledMessages(lines))
         names.push_back(message ? std::string(message->nameText()) : "(undecodable)");
-    }
     return names;
 }
 

@@ -4,9 +4,9 @@
 // than its type).
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <vector>
 
+#include "support/SentenceLines.h"
 #include "support/World.h"
 
 namespace orvek {
@@ -181,15 +181,12 @@ class RealData {
 };
 
 std::vector<std::string> readLines(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    EXPECT_TRUE(in) << path;
-    std::vector<std::string> lines;
-    for (std::string line; std::getline(in, line);) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        // The sentence readers pass no line whose first comma stands before 7.
+    std::vector<std::string> lines = test::readSentenceLines(path);
+    // The sentence readers pass no line whose first comma stands before 7.
+    std::erase_if(lines, [](const std::string& line) {
         const std::size_t comma = line.find(',');
-        if (comma != std::string::npos && comma >= 6) lines.push_back(line);
-    }
+        return comma == std::string::npos || comma < 6;
+    });
     return lines;
 }
 

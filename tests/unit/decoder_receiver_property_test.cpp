@@ -3,17 +3,16 @@
 // longer than its width.
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "decode/Decoder.h"
+#include "support/FieldWidths.h"
+#include "support/SentenceLines.h"
 
 namespace orvek {
 namespace {
-
-using N = NavData;
 
 struct CountedErrors final : SentenceErrorReport {
     void sentenceError(int) override { ++count; }
@@ -32,32 +31,6 @@ struct Decoding {
     CountedErrors errors;
     Decoder decoder{nav, config, errors};
 };
-
-// The widths of the fields with a padding rule, " KTS" included.
-const std::pair<std::string N::*, std::size_t> kWidths[] = {
-    {&N::latitude, 7},          {&N::latitudeHemisphere, 1},
-    {&N::longitude, 8},         {&N::longitudeHemisphere, 1},
-    {&N::courseTrue, 5},        {&N::courseTrueLetter, 1},
-    {&N::courseMagnetic, 5},    {&N::courseMagneticLetter, 1},
-    {&N::speedOverGround, 9},   {&N::waypointId, 4},
-    {&N::waypointLatitude, 7},  {&N::waypointLatitudeHemisphere, 1},
-    {&N::waypointLongitude, 8}, {&N::waypointLongitudeHemisphere, 1},
-    {&N::bearingTrue, 5},       {&N::bearingTrueLetter, 1},
-    {&N::bearingMagnetic, 5},   {&N::bearingMagneticLetter, 1},
-    {&N::waypointDistance, 5},  {&N::velocityMadeGood, 6},
-    {&N::crossTrackError, 5},   {&N::dataValidity, 9},
-};
-
-std::vector<std::string> readLines(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    EXPECT_TRUE(in) << path;
-    std::vector<std::string> lines;
-    for (std::string line; std::getline(in, line);) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        lines.push_back(line);
-    }
-    return lines;
-}
 
 // `lines` through both profiles, the records kept alike before each line.
 void expectProperties(const std::vector<std::string>& lines, double loranSource, double gpsSource,
@@ -86,7 +59,7 @@ void expectProperties(const std::vector<std::string>& lines, double loranSource,
         fresh.decoder.decodeSentence();
         if (!fresh.decoder.outcome().whole()) continue;
         ++modernWhole;
-        for (const auto& [field, width] : kWidths)
+        for (const auto& [field, width] : test::kFieldWidths)
             if ((fresh.nav.*field).size() > width && ++failures <= 10)
                 ADD_FAILURE() << "'" << fresh.nav.*field << "' longer than " << width << " from "
                               << line;
@@ -96,7 +69,7 @@ void expectProperties(const std::vector<std::string>& lines, double loranSource,
 }
 
 TEST(DecoderReceiver, ModernKeepsWhatClassicReadsWholeOverTheRealCorpus) {
-    const auto lines = readLines(ORVEK_TEST_DATA "/nmea/real-sentences.nmea");
+    const auto lines = test::readSentenceLines(ORVEK_TEST_DATA "/nmea/real-sentences.nmea");
     ASSERT_GT(lines.size(), 100000u);
     // 61,513 lines are of the GPS types; all but a few broken ones read whole.
     expectProperties(lines, 0, 1, 61500);
@@ -104,7 +77,7 @@ TEST(DecoderReceiver, ModernKeepsWhatClassicReadsWholeOverTheRealCorpus) {
 
 // The same sentences as LORAN sentences with the LORAN source.
 TEST(DecoderReceiver, ModernKeepsWhatClassicReadsWholeAsLoranSentences) {
-    auto lines = readLines(ORVEK_TEST_DATA "/nmea/real-sentences.nmea");
+    auto lines = test::readSentenceLines(ORVEK_TEST_DATA "/nmea/real-sentences.nmea");
     std::vector<std::string> loran;
     for (std::string& line : lines)
         if (line.starts_with("$GP")) loran.push_back(line.replace(0, 3, "$LC"));

@@ -8,76 +8,13 @@
 #include <utility>
 #include <vector>
 
+#include "support/DecoderTable.h"
 #include "support/World.h"
 
 namespace orvek {
 namespace {
 
-using N = NavData;
-using Member = std::string N::*;
-
-const std::pair<const char*, Member> kFields[] = {
-    {"latitude", &N::latitude},
-    {"latitudeHemisphere", &N::latitudeHemisphere},
-    {"longitude", &N::longitude},
-    {"longitudeHemisphere", &N::longitudeHemisphere},
-    {"courseTrue", &N::courseTrue},
-    {"courseTrueLetter", &N::courseTrueLetter},
-    {"courseMagnetic", &N::courseMagnetic},
-    {"courseMagneticLetter", &N::courseMagneticLetter},
-    {"speedOverGround", &N::speedOverGround},
-    {"waypointId", &N::waypointId},
-    {"waypointLatitude", &N::waypointLatitude},
-    {"waypointLatitudeHemisphere", &N::waypointLatitudeHemisphere},
-    {"waypointLongitude", &N::waypointLongitude},
-    {"waypointLongitudeHemisphere", &N::waypointLongitudeHemisphere},
-    {"bearingTrue", &N::bearingTrue},
-    {"bearingTrueLetter", &N::bearingTrueLetter},
-    {"bearingMagnetic", &N::bearingMagnetic},
-    {"bearingMagneticLetter", &N::bearingMagneticLetter},
-    {"waypointDistance", &N::waypointDistance},
-    {"waypointDistanceUnits", &N::waypointDistanceUnits},
-    {"velocityMadeGood", &N::velocityMadeGood},
-    {"arrivalFlag", &N::arrivalFlag},
-    {"passedFlag", &N::passedFlag},
-    {"dataValidity", &N::dataValidity},
-    {"crossTrackError", &N::crossTrackError},
-    {"crossTrackUnits", &N::crossTrackUnits},
-    {"steerDirection", &N::steerDirection},
-    {"statusLetter1", &N::statusLetter1},
-    {"statusLetter2", &N::statusLetter2},
-    {"groupRepetitionInterval", &N::groupRepetitionInterval},
-    {"timeDifference1", &N::timeDifference1},
-    {"timeDifference2", &N::timeDifference2},
-    {"timeDifference3", &N::timeDifference3},
-    {"timeDifference4", &N::timeDifference4},
-    {"timeDifference5", &N::timeDifference5},
-    {"tdStatus1", &N::tdStatus1},
-    {"tdStatus5", &N::tdStatus5},
-};
-
-const std::string kOld = "~~~~";
-
-struct Settings {
-    double loranSource, gpsSource, latLonFormat;
-};
-constexpr Settings gps{0, 1, 1}, gpsSigns{0, 1, 2}, loran{1, 0, 1};
-
-struct Value {
-    Member field;
-    std::string text;
-};
-
-enum class Sentence { kept, emptied };
-const Sentence emptied = Sentence::emptied;
-
-// What one profile leaves: the fields listed change, every other keeps kOld.
-struct Outcome {
-    std::vector<Value> changed;
-    std::string statusMessage = "";
-    double errorFlag = 0;  // 2 comes with one bell
-    Sentence after = Sentence::kept;
-};
+using namespace test::decoder_table;
 
 struct Case {
     const char* what;
@@ -87,19 +24,7 @@ struct Case {
     std::optional<Outcome> classic = {};  // none: as modern
 };
 
-const std::string gllNotLast = "$LCGLL, NOT LAST FIELD ERROR";
-const std::string bwcNotLast = "$LCBWC NOT LAST FIELD ERROR";
-const std::string rmbNotLast = "$LCRMB NOT LAST FIELD ERROR";
-const std::string xteNotLast = "$LCXTE, NOT LAST FIELD ERROR";
-const std::string valid = "VALID    ", notValid = "NOT VALID";
 const Outcome nothing{};
-
-template <class... Lists>
-std::vector<Value> join(const std::vector<Value>& first, const Lists&... rest) {
-    std::vector<Value> all = first;
-    (all.insert(all.end(), rest.begin(), rest.end()), ...);
-    return all;
-}
 
 // A waypoint route as a plotter sends it: the latitude and longitude with
 // four decimals, and NMEA 2.3's mode at the end.
@@ -544,36 +469,22 @@ const std::vector<Case> kCases = {
       emptied}},
 };
 
-void expectOutcome(const Case& c, Receiver receiver, const Outcome& want) {
+void expectProfile(const Case& c, Receiver receiver, const Outcome& want) {
     SCOPED_TRACE(receiver == Receiver::modern ? "modern" : "classic");
     test::World w;
     w.parts().decoder.setReceiver(receiver);
-    NavData& nav = w.nav();
-    w.config().loranSource = c.settings.loranSource;
-    w.config().gpsSource = c.settings.gpsSource;
-    w.config().latLonFormat = c.settings.latLonFormat;
-    for (const auto& [name, field] : kFields) nav.*field = kOld;
-    nav.currentSentence = c.sentence;
+    prepare(w, c.settings, c.sentence);
 
     w.parts().decoder.decodeSentence();
 
-    for (const auto& [name, field] : kFields) {
-        std::string expected = kOld;
-        for (const Value& v : want.changed)
-            if (v.field == field) expected = v.text;
-        EXPECT_EQ(nav.*field, expected) << name;
-    }
-    EXPECT_EQ(nav.statusMessage, want.statusMessage);
-    EXPECT_EQ(nav.errorFlag, want.errorFlag);
-    EXPECT_EQ(w.countTones(0), want.errorFlag == 2 ? 1 : 0);
-    EXPECT_EQ(nav.currentSentence, want.after == Sentence::kept ? c.sentence : "");
+    expectOutcome(w, c.sentence, want);
 }
 
 TEST(DecoderReceiver, BothProfilesSentenceBySentence) {
     for (const Case& c : kCases) {
         SCOPED_TRACE(testing::Message() << c.what << ": " << c.sentence);
-        expectOutcome(c, Receiver::modern, c.modern);
-        expectOutcome(c, Receiver::classic, c.classic.value_or(c.modern));
+        expectProfile(c, Receiver::modern, c.modern);
+        expectProfile(c, Receiver::classic, c.classic.value_or(c.modern));
     }
 }
 

@@ -7,79 +7,13 @@
 #include <vector>
 
 #include "decode/SentenceTypes.h"
+#include "support/DecoderTable.h"
 #include "support/World.h"
 
 namespace orvek {
 namespace {
 
-using N = NavData;
-using Member = std::string N::*;
-
-// Every decoded field, for presetting the record and naming a difference.
-const std::pair<const char*, Member> kFields[] = {
-    {"latitude", &N::latitude},
-    {"latitudeHemisphere", &N::latitudeHemisphere},
-    {"longitude", &N::longitude},
-    {"longitudeHemisphere", &N::longitudeHemisphere},
-    {"courseTrue", &N::courseTrue},
-    {"courseTrueLetter", &N::courseTrueLetter},
-    {"courseMagnetic", &N::courseMagnetic},
-    {"courseMagneticLetter", &N::courseMagneticLetter},
-    {"speedOverGround", &N::speedOverGround},
-    {"waypointId", &N::waypointId},
-    {"waypointLatitude", &N::waypointLatitude},
-    {"waypointLatitudeHemisphere", &N::waypointLatitudeHemisphere},
-    {"waypointLongitude", &N::waypointLongitude},
-    {"waypointLongitudeHemisphere", &N::waypointLongitudeHemisphere},
-    {"bearingTrue", &N::bearingTrue},
-    {"bearingTrueLetter", &N::bearingTrueLetter},
-    {"bearingMagnetic", &N::bearingMagnetic},
-    {"bearingMagneticLetter", &N::bearingMagneticLetter},
-    {"waypointDistance", &N::waypointDistance},
-    {"waypointDistanceUnits", &N::waypointDistanceUnits},
-    {"velocityMadeGood", &N::velocityMadeGood},
-    {"arrivalFlag", &N::arrivalFlag},
-    {"passedFlag", &N::passedFlag},
-    {"dataValidity", &N::dataValidity},
-    {"crossTrackError", &N::crossTrackError},
-    {"crossTrackUnits", &N::crossTrackUnits},
-    {"steerDirection", &N::steerDirection},
-    {"statusLetter1", &N::statusLetter1},
-    {"statusLetter2", &N::statusLetter2},
-    {"groupRepetitionInterval", &N::groupRepetitionInterval},
-    {"timeDifference1", &N::timeDifference1},
-    {"timeDifference2", &N::timeDifference2},
-    {"timeDifference3", &N::timeDifference3},
-    {"timeDifference4", &N::timeDifference4},
-    {"timeDifference5", &N::timeDifference5},
-    {"tdStatus1", &N::tdStatus1},
-    {"tdStatus2", &N::tdStatus2},
-    {"tdStatus3", &N::tdStatus3},
-    {"tdStatus4", &N::tdStatus4},
-    {"tdStatus5", &N::tdStatus5},
-    {"signalToNoise1", &N::signalToNoise1},
-    {"signalToNoise2", &N::signalToNoise2},
-    {"signalToNoise3", &N::signalToNoise3},
-    {"signalToNoise4", &N::signalToNoise4},
-    {"signalToNoise5", &N::signalToNoise5},
-};
-
-// Every field holds this before a case; a field a case does not list must
-// still hold it afterwards.
-const std::string kOld = "~~~~";
-
-struct Settings {
-    double loranSource, gpsSource, latLonFormat;
-};
-constexpr Settings gps{0, 1, 1}, gpsSigns{0, 1, 2}, loran{1, 0, 1}, loranSigns{1, 0, 2},
-    bothSources{1, 1, 1}, noSource{0, 0, 1};
-
-struct Value {
-    Member field;
-    std::string text;
-};
-
-enum class Sentence { kept, emptied };
+using namespace test::decoder_table;
 
 struct Case {
     const char* what;
@@ -91,19 +25,6 @@ struct Case {
     Sentence after = Sentence::kept;
     std::vector<Value> before = {};  // fields preset to other values than kOld
 };
-
-const std::string gllNotLast = "$LCGLL, NOT LAST FIELD ERROR";
-const std::string bwcNotLast = "$LCBWC NOT LAST FIELD ERROR";
-const std::string rmbNotLast = "$LCRMB NOT LAST FIELD ERROR";
-const std::string apaNotLast = "$LCAPA, NOT LAST FIELD ERROR";
-const std::string xteNotLast = "$LCXTE, NOT LAST FIELD ERROR";
-const std::string gtdNotLast = "$LCGTD, NOT LAST FIELD ERROR";
-const std::string glcNotLast = "$LCGLC NOT LAST FIELD ERROR";
-const std::string sgrNotLast = "$LCSGR, NOT LAST FIELD ERROR";
-const std::string lcdNotLast = "$LCLCD NOT LAST FIELD ERROR";
-const std::string valid = "VALID    ", notValid = "NOT VALID";
-
-const Sentence emptied = Sentence::emptied;
 
 const std::string gll = "$GPGLL,4916.45,N,12311.12,W*71";
 const std::vector<Value> gllFields{{&N::latitude, "4916.45"},
@@ -118,13 +39,6 @@ const std::vector<Value> bwcFields{
     {&N::bearingMagnetic, "031.6"},      {&N::bearingMagneticLetter, "M"},
     {&N::waypointDistance, "001.3"},     {&N::waypointDistanceUnits, "NM"},
 };
-
-template <class... Lists>
-std::vector<Value> join(const std::vector<Value>& first, const Lists&... rest) {
-    std::vector<Value> all = first;
-    (all.insert(all.end(), rest.begin(), rest.end()), ...);
-    return all;
-}
 
 const std::vector<Case> kCases = {
     // Recognition and the final step
@@ -789,27 +703,11 @@ TEST(Decoder, SentenceTable) {
     for (const Case& c : kCases) {
         SCOPED_TRACE(testing::Message() << c.what << ": " << c.sentence);
         test::World w;
-        NavData& nav = w.nav();
-        Configuration& config = w.config();
-        config.loranSource = c.settings.loranSource;
-        config.gpsSource = c.settings.gpsSource;
-        config.latLonFormat = c.settings.latLonFormat;
-        for (const auto& [name, field] : kFields) nav.*field = kOld;
-        for (const Value& v : c.before) nav.*v.field = v.text;
-        nav.currentSentence = c.sentence;
+        prepare(w, c.settings, c.sentence, c.before);
 
         w.parts().decoder.decodeSentence();
 
-        for (const auto& [name, field] : kFields) {
-            std::string expected = kOld;
-            for (const Value& v : c.changed)
-                if (v.field == field) expected = v.text;
-            EXPECT_EQ(nav.*field, expected) << name;
-        }
-        EXPECT_EQ(nav.statusMessage, c.statusMessage);
-        EXPECT_EQ(nav.errorFlag, c.errorFlag);
-        EXPECT_EQ(w.countTones(0), c.errorFlag == 2 ? 1 : 0);
-        EXPECT_EQ(nav.currentSentence, c.after == Sentence::kept ? c.sentence : "");
+        expectOutcome(w, c.sentence, {c.changed, c.statusMessage, c.errorFlag, c.after});
         EXPECT_EQ(w.parts().errors.activeUnit(), Unit::main);
     }
 }

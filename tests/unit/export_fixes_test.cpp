@@ -20,6 +20,7 @@
 #include "export/PassageTime.h"
 #include "export/TextEscape.h"
 #include "export/TextLines.h"
+#include "support/FreshDirectory.h"
 
 namespace orvek {
 namespace {
@@ -242,21 +243,9 @@ TEST(ExportTime, ZoneNamesTheSystemKnows) {
 }
 
 // A file in a fresh directory, removed with it.
-class ExportStreams : public ::testing::Test {
+class ExportStreams : public test::FreshDirectory {
   protected:
-    void SetUp() override {
-        dir_ = std::filesystem::temp_directory_path() /
-               ("orvek-export-streams-" + std::to_string(::getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::create_directories(dir_);
-    }
-    void TearDown() override { std::filesystem::remove_all(dir_); }
-
-    std::string file(const std::string& name, const std::string& bytes) {
-        const std::string path = (dir_ / name).string();
-        std::ofstream(path, std::ios::binary) << bytes;
-        return path;
-    }
+    ExportStreams() : FreshDirectory("orvek-export-streams-") {}
 
     struct Result {
         int status;
@@ -269,8 +258,6 @@ class ExportStreams : public ::testing::Test {
         const int status = exportPassage({format, path, "", offset}, in, out, err);
         return {status, out.str(), err.str()};
     }
-
-    std::filesystem::path dir_;
 };
 
 // Runs the body with an environment variable set, then puts the old value back.

@@ -20,6 +20,7 @@
 #include "export/TextLines.h"
 #include "nav/LogFile.h"
 #include "nav/LogReader.h"
+#include "support/FreshDirectory.h"
 
 namespace orvek {
 namespace {
@@ -257,21 +258,9 @@ TEST(ExportText, LinesAcrossReadBlocksComeWhole) {
 }
 
 // A file in a fresh directory, removed with it.
-class ExportFiles : public ::testing::Test {
+class ExportFiles : public test::FreshDirectory {
   protected:
-    void SetUp() override {
-        dir_ = std::filesystem::temp_directory_path() /
-               ("orvek-export-" + std::to_string(::getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::create_directories(dir_);
-    }
-    void TearDown() override { std::filesystem::remove_all(dir_); }
-
-    std::string file(const std::string& name, const std::string& bytes) {
-        const std::string path = (dir_ / name).string();
-        std::ofstream(path, std::ios::binary) << bytes;
-        return path;
-    }
+    ExportFiles() : FreshDirectory("orvek-export-") {}
 
     struct Result {
         int status;
@@ -284,8 +273,6 @@ class ExportFiles : public ::testing::Test {
         const int status = exportPassage(request, out, err);
         return {status, out.str(), err.str()};
     }
-
-    std::filesystem::path dir_;
 };
 
 std::string record(const std::string& time, const std::string& status, const std::string& lat,

@@ -19,6 +19,7 @@
 #include "platform/real/NetworkDevices.h"
 #include "platform/real/RealSerialPorts.h"
 #include "records/Configuration.h"
+#include "support/IoFailure.h"
 
 namespace orvek {
 namespace {
@@ -90,14 +91,7 @@ TEST(ConnectionOrder, ThePreferredFamilyFirstThenTheFamiliesTakeTurns) {
             << ::testing::PrintToString(c.families) << " preferring " << c.preferred;
 }
 
-int failureCode(auto&& step) {
-    try {
-        step();
-    } catch (const IoError& e) {
-        return e.code;
-    }
-    return 0;
-}
+using test::failureCode;
 
 // A loopback listener on a free port.
 struct Listener {

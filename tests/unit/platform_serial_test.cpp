@@ -16,18 +16,12 @@
 #include "platform/ReceiveBuffer.h"
 #include "platform/real/RealSerialPorts.h"
 #include "records/Configuration.h"
+#include "support/IoFailure.h"
 
 namespace orvek {
 namespace {
 
-int failureCode(auto&& step) {
-    try {
-        step();
-    } catch (const IoError& e) {
-        return e.code;
-    }
-    return 0;
-}
+using test::failureCode;
 
 TEST(PortSettings, TheProgramsTextsAndOthers) {
     const struct {

@@ -8,20 +8,14 @@
 #include "platform/IoError.h"
 #include "platform/sim/SimPlatform.h"
 #include "records/Configuration.h"
+#include "support/IoFailure.h"
 
 namespace orvek {
 namespace {
 
 using sim::SimPlatform;
 
-int failureCode(auto&& step) {
-    try {
-        step();
-    } catch (const IoError& e) {
-        return e.code;
-    }
-    return 0;
-}
+using test::failureCode;
 
 TEST(SimClock, AWaitEndsAtTheDeadlineOrAtTheFirstKeyBeforeIt) {
     SimPlatform p(1000);
