@@ -162,7 +162,10 @@ class Lookup {
                 (void)!::write(job->wake, &one, sizeof one);
             }).detach();
         } catch (const std::system_error&) {
+            // No thread: the answer is in at once, and the wait must hear it.
             job->finish(EAI_SYSTEM, nullptr);
+            const std::uint64_t one = 1;
+            (void)!::write(job->wake, &one, sizeof one);
         }
         job_ = std::move(job);
     }
