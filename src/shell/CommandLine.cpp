@@ -130,7 +130,7 @@ constexpr std::string_view kKeysFilesEnvironment =
     "130 when Ctrl-C (SIGINT) ended it in the same order, 1 when the terminal\n"
     "cannot be used (with --export and --ais: the file cannot be read; with\n"
     "--ports: COM1, or a COM2 named by --com2 or ORVEK_COM2, does not open),\n"
-    "2 for a wrong command line (a bad port speed too).\n"
+    "2 for a wrong command line (a bad port speed or ORVEK_RECEIVER too).\n"
     "See orvek(1) for more.\n";
 
 constexpr std::size_t kHelpColumn = 20;

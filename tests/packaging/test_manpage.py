@@ -30,6 +30,12 @@ def main(source_dir, binary, version):
                  "socat", "80 × 25", "USBAUTO"]:
         check(word in text, "the page does not mention %s" % word)
 
+    # Status 2 covers the usage errors of the environment as well.
+    usage = text.split("\nEXIT STATUS\n")[1].split("\nEXAMPLES\n")[0].split("\n       2 ")[1]
+    usage = " ".join(usage.split())
+    for word in ["unknown option", "value", "ORVEK_RECEIVER", "ORVEK_COM1", "port speed"]:
+        check(word in usage, "EXIT STATUS 2 does not mention %s: %r" % (word, usage))
+
     # Every option of --help is on the page, and no other.
     help_text = run_ok([binary, "--help"]).stdout
     options = set(re.findall(r"--[a-z][a-z0-9-]*", help_text.split("Options:")[1].split("\n\n")[0]))
