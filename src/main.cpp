@@ -29,9 +29,11 @@ int main(int argc, char** argv) {
     if (line.request == orvek::CommandLine::Request::reportPorts) {
         orvek::PortReportOptions options;
         options.named = orvek::portsNamed(line);
-        options.needsModernReceiver = [](std::string_view sentence) {
-            return orvek::isGpsListSentence(sentence) && !orvek::classicReadsWhole(sentence);
-        };
+        // Under the modern profile there is nothing to tell.
+        if (line.receiver.value_or(orvek::Receiver::classic) == orvek::Receiver::classic)
+            options.needsModernReceiver = [](std::string_view sentence) {
+                return orvek::isGpsListSentence(sentence) && !orvek::classicReadsWhole(sentence);
+            };
         const int status = orvek::reportPorts(ports[0], ports[1], std::cout, options);
         if (std::cout.flush()) return status;
         std::fprintf(stderr, "orvek: write error: %s\n", std::strerror(errno));

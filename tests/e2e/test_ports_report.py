@@ -84,6 +84,11 @@ def names_and_profile(binary):
         check("      run with --receiver=modern: the classic rules do not read "
               in out and "GNRMC" in out.split("--receiver=modern")[1], out)
         check("GPGSV" not in out.split("--receiver=modern")[1], "GSV is no GPS-list type:\n" + out)
+        # A user who already chose the modern profile is not told to choose it.
+        for args, env in ((["--receiver=modern"], None), ([], {"ORVEK_RECEIVER": "modern"})):
+            _, chosen, _ = ports(binary, "--com1", modern.path, *args, env=env)
+            check("heard: " in chosen and "--receiver=modern" not in chosen,
+                  "told to go modern under %r %r:\n%s" % (args, env, chosen))
         # The default COM2, /dev/ttyS1, is not there (or not ours): no failure.
         check(status == 0, "status %d with only a default COM2 failing:\n%s" % (status, out))
         check("COM2: device /dev/ttyS1\n" in out, out)
