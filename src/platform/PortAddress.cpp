@@ -60,13 +60,20 @@ bool isNetworkForm(std::string_view name) {
     return name.find("://") != std::string_view::npos;
 }
 
+// A device may also be faster than any settings text can say: the GNSS
+// modules that talk at 230400 bit/s and more.
+bool isDeviceSpeed(int bitsPerSecond) {
+    return isPortSpeed(bitsPerSecond) || bitsPerSecond == 230400 || bitsPerSecond == 460800 ||
+           bitsPerSecond == 921600;
+}
+
 // The speed after the last "@" of a device name, or why it is none.
 std::variant<PortSpeed, std::string> speedOf(std::string_view text) {
     if (text == "auto") return PortSpeed{PortSpeed::Kind::hunt, 0};
     int value = 0;
     const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (!text.empty() && ec == std::errc{} && end == text.data() + text.size() &&
-        isPortSpeed(value))
+        isDeviceSpeed(value))
         return PortSpeed{PortSpeed::Kind::fixed, value};
     return "bad speed '" + std::string(text) +
            "' (a speed in bit/s such as 4800, 9600, 38400 or 115200, or auto)";

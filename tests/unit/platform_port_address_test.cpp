@@ -100,6 +100,9 @@ TEST(PortAddress, ADevicePathMayNameItsSpeedAfterTheLastAt) {
         {"/dev/ttyUSB0@38400",
          {PortKind::device, "", "", "/dev/ttyUSB0", {Kind::fixed, 38400}},
          "device /dev/ttyUSB0 at 38400 bit/s"},
+        {"/dev/ttyACM0@921600",
+         {PortKind::device, "", "", "/dev/ttyACM0", {Kind::fixed, 921600}},
+         "device /dev/ttyACM0 at 921600 bit/s"},
         {"/dev/ttyUSB0@4800",
          {PortKind::device, "", "", "/dev/ttyUSB0", {Kind::fixed, 4800}},
          "device /dev/ttyUSB0 at 4800 bit/s"},
@@ -137,6 +140,7 @@ TEST(PortAddress, ASpeedThatIsNoSpeedOrOnANetworkFormIsTold) {
     const std::string bad = "' (a speed in bit/s such as 4800, 9600, 38400 or 115200, or auto)";
     const std::pair<const char*, std::string> cases[] = {
         {"/dev/ttyUSB0@9601", "'/dev/ttyUSB0@9601': bad speed '9601" + bad},
+        {"/dev/ttyUSB0@1000000", "'/dev/ttyUSB0@1000000': bad speed '1000000" + bad},
         {"/dev/ttyUSB0@", "'/dev/ttyUSB0@': bad speed '" + bad},
         {"/dev/ttyUSB0@Auto", "'/dev/ttyUSB0@Auto': bad speed 'Auto" + bad},
         {"/dev/ttyUSB0@-4800", "'/dev/ttyUSB0@-4800': bad speed '-4800" + bad},

@@ -95,6 +95,12 @@ TEST_F(SpeedPty, TheAddressSpeedWinsOverTheSettingsTextAndChangesNothingElse) {
     EXPECT_EQ(fast.takeLine(1), "$GPGLL,1");
     fast.close(1);
 
+    // Faster than any settings text: a GNSS module at 230400 bit/s.
+    RealSerialPorts faster({name + "@230400", "/dev/null"});
+    ASSERT_EQ(faster.open(com1OpenString, PortDirection::input), 1);
+    EXPECT_EQ(lineSpeed(), B230400);
+    faster.close(1);
+
     // For output too (the simulator, redrive).
     RealSerialPorts out({"/dev/null", name + "@115200"});
     ASSERT_EQ(out.open(com2OpenString, PortDirection::output), 2);

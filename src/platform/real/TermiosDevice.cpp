@@ -63,6 +63,12 @@ speed_t speedOf(int bitsPerSecond) {
             return B38400;
         case 57600:
             return B57600;
+        case 230400:
+            return B230400;
+        case 460800:
+            return B460800;
+        case 921600:
+            return B921600;
         default:
             return B115200;
     }
