@@ -33,7 +33,8 @@ std::string quoted(std::string_view text);
 constexpr OptionRow kOptions[] = {
     {"ais", '\0', "FILE",
      "write every AIS target heard in FILE (a capture or\n"
-     "any NMEA 0183 file) to standard output as csv, and exit",
+     "any NMEA 0183 file; - for standard input) to standard\n"
+     "output as csv, and exit",
      [](CommandLine& line, std::string_view file) { line.aisFile = std::string(file); }},
     {"com1", '\0', "PORT", "device or network form used as COM1 (wins over ORVEK_COM1)",
      [](CommandLine& line, std::string_view device) { line.com1Device = std::string(device); }},
