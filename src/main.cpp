@@ -24,7 +24,7 @@ int main(int argc, char** argv) {
     if (line.request == orvek::CommandLine::Request::exportPassage)
         return orvek::exportPassage(orvek::exportRequestOf(line), std::cin, std::cout, std::cerr);
     if (line.request == orvek::CommandLine::Request::aisTargets)
-        return orvek::reportAisTargets(*line.aisFile, std::cout, std::cerr);
+        return orvek::reportAisTargets(*line.aisFile, std::cin, std::cout, std::cerr);
     const auto ports = orvek::portDevices(line);
     if (line.request == orvek::CommandLine::Request::reportPorts) {
         orvek::PortReportOptions options;

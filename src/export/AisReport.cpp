@@ -136,12 +136,14 @@ void appendRow(std::string& o, const ais::Target& t) {
 
 }  // namespace
 
-int reportAisTargets(const std::string& file, std::ostream& out, std::ostream& err) {
+int reportAisTargets(const std::string& file, std::istream& standardInput, std::ostream& out,
+                     std::ostream& err) {
     // No limit on their number: every target heard stays.
     ais::Targets targets(std::numeric_limits<std::size_t>::max());
     try {
-        std::ifstream in = openOrFail(file);
-        TextLines lines(in);
+        std::ifstream opened;
+        if (file != "-") opened = openOrFail(file);
+        TextLines lines(file == "-" ? standardInput : opened);
         CaptureClock clock;
         while (lines.next()) {
             clock.line(lines.line());

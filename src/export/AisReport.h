@@ -1,5 +1,6 @@
 #pragma once
 // Every AIS target a capture heard, as CSV, without a terminal.
+#include <istream>
 #include <ostream>
 #include <string>
 
@@ -11,6 +12,8 @@ namespace orvek {
 // last_time is the UTC of the target's last message when the capture tells
 // the time (RMC, ZDA or a tag block's time stamp) before it. Exit status 0,
 // or 1 after one line on err naming the file and the line it could not read.
-int reportAisTargets(const std::string& file, std::ostream& out, std::ostream& err);
+// A file "-" is standardInput, read once as every file is.
+int reportAisTargets(const std::string& file, std::istream& standardInput, std::ostream& out,
+                     std::ostream& err);
 
 }  // namespace orvek

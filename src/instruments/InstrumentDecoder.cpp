@@ -289,11 +289,15 @@ void InstrumentDecoder::distance() {
     store(instruments_.tripDistance, number(2));
 }
 
-// ZDA: UTC time, day, month, four-digit year, and the local zone.
+// ZDA: UTC time, day, month, four-digit year, and the local zone. Some
+// plotters send the year with two digits, read as RMC's.
 void InstrumentDecoder::zdaTime() {
     const auto day = wholeNumber(field(1));
     const auto month = wholeNumber(field(2));
-    const auto year = field(3).size() == 4 ? wholeNumber(field(3)) : std::nullopt;
+    std::optional<int> year;
+    if (field(3).size() == 4) year = wholeNumber(field(3));
+    if (field(3).size() == 2)
+        if (const auto yy = wholeNumber(field(3))) year = *yy < 80 ? 2000 + *yy : 1900 + *yy;
     if (day && month && year)
         storeUtc(instruments_.zdaTime, field(0), *year, *month, *day);
     else

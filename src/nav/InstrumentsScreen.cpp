@@ -103,7 +103,7 @@ struct InstrumentField {
 
 constexpr int kLeft = 4;
 constexpr int kLeftValue = 22;
-constexpr int kRight = 42;
+constexpr int kRight = 41;
 constexpr int kRightValue = 62;
 
 constexpr InstrumentField kInstrumentFields[] = {

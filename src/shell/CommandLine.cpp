@@ -33,7 +33,8 @@ std::string quoted(std::string_view text);
 constexpr OptionRow kOptions[] = {
     {"ais", '\0', "FILE",
      "write every AIS target heard in FILE (a capture or\n"
-     "any NMEA 0183 file) to standard output as csv, and exit",
+     "any NMEA 0183 file; - for standard input) to standard\n"
+     "output as csv, and exit",
      [](CommandLine& line, std::string_view file) { line.aisFile = std::string(file); }},
     {"com1", '\0', "PORT", "device or network form used as COM1 (wins over ORVEK_COM1)",
      [](CommandLine& line, std::string_view device) { line.com1Device = std::string(device); }},
@@ -104,9 +105,10 @@ constexpr std::string_view kKeysFilesEnvironment =
     "\n"
     "Collision alarm: an AIS target closing within the --cpa-alarm limits blinks\n"
     "in reverse video on the instruments screen and sounds the attention tones\n"
-    "at most every 10 s, on either screen. CPA is reckoned on a flat earth, valid\n"
-    "to 20 NM. No substitute for a lookout or radar: ships without AIS are not\n"
-    "shown.\n"
+    "at most every 10 s, on either screen, once F2 has shown that screen (or\n"
+    "from the start when --cpa-alarm is given). CPA is reckoned on a flat earth,\n"
+    "valid to 20 NM. No substitute for a lookout or radar: ships without AIS are\n"
+    "not shown.\n"
     "\n"
     "Files, in the current directory:\n"
     "  ORVEK.CFG         the settings (saved by option 13 of the options menu)\n"

@@ -2,7 +2,7 @@
 against gpsdecode's reading of the same lines (the last report of each MMSI),
 with last times taken here from the capture's RMC and ZDA sentences; made
 lines with a tag block's time, a name with a comma and own ship's !AIVDO;
-and the error rules of --export."""
+the capture piped in as "-"; and the error rules of --export."""
 
 import csv
 import datetime
@@ -74,6 +74,12 @@ def test_real_capture(binary):
     status, out, err = ais(binary, "--ais", CAPTURE)
     check(status == 0 and err == "", "status %d, %r" % (status, err))
     got = rows(out)
+    # Standard input as "-", read once, as --export reads it.
+    with open(CAPTURE, "rb") as f:
+        piped = subprocess.run([binary, "--ais", "-"], input=f.read(), stdout=subprocess.PIPE,
+                               stderr=subprocess.PIPE, timeout=60)
+    check(piped.returncode == 0 and piped.stdout.decode("utf-8") == out and not piped.stderr,
+          "--ais - from a pipe: status %d, %r" % (piped.returncode, piped.stderr))
 
     with open(CAPTURE, encoding="latin-1", newline="") as f:
         lines = [line.rstrip("\r\n") for line in f]

@@ -17,6 +17,8 @@ namespace orvek {
 namespace {
 
 constexpr double kNoon = 12 * 3600.0;
+constexpr int kLeftValueColumn = 22;
+constexpr int kRightValueColumn = 62;
 
 std::string checksummed(char start, const std::string& body) {
     unsigned sum = 0;
@@ -200,6 +202,14 @@ TEST(InstrumentsScreen, ShowsFreshValuesWithUnitsAndBlanksStaleOnes) {
     EXPECT_EQ(w.text(2, 4, 17), "DEPTH TRANSDUCER=");
     EXPECT_EQ(w.text(2, 22, 18), std::string(18, ' '));
     EXPECT_EQ(w.text(7, 22, 18), std::string(18, ' '));
+    // A blank between every label and its value, the longest label too.
+    for (int row = 2; row <= 9; ++row) {
+        EXPECT_EQ(w.text(row, kLeftValueColumn - 1, 1), " ") << w.row(row);
+        // The UTC's value is wider and starts soon after its label.
+        if (row != 6) {
+            EXPECT_EQ(w.text(row, kRightValueColumn - 1, 1), " ") << w.row(row);
+        }
+    }
     EXPECT_EQ(w.text(10, 4, 11), "NOT HEARD: ");
     EXPECT_EQ(w.row(10).find("DBT"), std::string::npos);
     EXPECT_EQ(w.row(10).find("MWV"), std::string::npos);

@@ -174,6 +174,13 @@ TEST(InstrumentSentences, UtcFromZdaElseRmc) {
     ASSERT_NE(utc, nullptr);
     EXPECT_EQ(utc->day, 17);
     EXPECT_EQ(utc->secondsOfDay, 20 * 3600 + 15 * 60 + 30.5);
+    // A plotter that sends the year with two digits, as RMC does.
+    decoder.decodeInstrumentSentence(sentence("GPZDA,195719,16,04,14,-02,00"), 12);
+    utc = shownUtc(in, 12);
+    ASSERT_NE(utc, nullptr);
+    EXPECT_EQ(utc->year, 2014);
+    EXPECT_EQ(utc->month, 4);
+    EXPECT_EQ(utc->day, 16);
     // ZDA gone stale, RMC heard since: RMC's.
     decoder.decodeInstrumentSentence(sentence("GPRMC,203000,A,,,,,,,180414,,"), 21);
     utc = shownUtc(in, 23);
