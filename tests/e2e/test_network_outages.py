@@ -4,9 +4,10 @@ network and mount namespaces of its own (loopback only, /etc/hosts and
 noticed and connected to again; a silent connection is replaced when the
 data-loss alarm fires; a resolver that never answers, a name whose first
 address is dead and a gpsd that never greets freeze nothing, and the live
-address of a name is reached after every drop. F1, the space bar and F10
-answer within 200 ms in every state the port goes through; orvek --ports
-gives up after 5 s and says which address answered."""
+address of a name is reached after every drop; nor does a udp:// or
+tcp-listen:// name that only the silent resolver knows. F1, the space bar
+and F10 answer within 200 ms in every state the port goes through; orvek
+--ports gives up after 5 s and says which address answered."""
 
 import os
 import socket
