@@ -4,9 +4,10 @@ network and mount namespaces of its own (loopback only, /etc/hosts and
 noticed and connected to again; a silent connection is replaced when the
 data-loss alarm fires; a resolver that never answers, a name whose first
 address is dead and a gpsd that never greets freeze nothing, and the live
-address of a name is reached after every drop. F1, the space bar and F10
-answer within 200 ms in every state the port goes through; orvek --ports
-gives up after 5 s and says which address answered."""
+address of a name is reached after every drop; nor does a udp:// or
+tcp-listen:// name that only the silent resolver knows. F1, the space bar
+and F10 answer within 200 ms in every state the port goes through; orvek
+--ports gives up after 5 s and says which address answered."""
 
 import os
 import socket
@@ -32,18 +33,18 @@ def check_key(app, key, text, state):
     check(latency <= KEY_LIMIT, "%s took %.3f s %s" % (key, latency, state))
 
 
-def env_for(com1, s):
-    return {"ORVEK_COM1": com1, "ORVEK_COM2": os.path.join(s.dir, "no-com2")}
+def env_for(com1, s, com2=None):
+    return {"ORVEK_COM1": com1, "ORVEK_COM2": com2 or os.path.join(s.dir, "no-com2")}
 
 
-def start_nav(s, binary, com1, loss_of_data_timer=0):
+def start_nav(s, binary, com1, loss_of_data_timer=0, com2=None):
     """ORVEK into NAV without a log, up to the answer to the log question
-    (Enter not yet sent)."""
+    (Enter not yet sent); with com2, redriving to it."""
     with open(os.path.join(s.dir, "ORVEK.CFG"), "wb") as f:
-        f.write(net.config(loss_of_data_timer=loss_of_data_timer))
+        f.write(net.config(loss_of_data_timer=loss_of_data_timer, redrive=1 if com2 else 0))
     with open(os.path.join(s.dir, "WAYPOINT.CFG"), "wb") as f:
         f.write(b"WP01 HARBOUR ENTRANCE\r\n")
-    app = s.start_orvek(binary, cwd=s.dir, env=dict(env_for(com1, s), ORVEK_SOUND="off"))
+    app = s.start_orvek(binary, cwd=s.dir, env=dict(env_for(com1, s, com2), ORVEK_SOUND="off"))
     app.wait_for_text("PRESS ANY KEY TO START")
     app.send_keys("Enter")
     app.wait_for_text("ENTER TIME IN MINUTES BETWEEN DISK UPDATES")
@@ -68,9 +69,9 @@ def leave_with_f10(app):
     check(status == 0, "exit status %s" % status)
 
 
-def ports_report(binary, com1):
+def ports_report(binary, com1, com2="/dev/null"):
     start = time.monotonic()
-    result = subprocess.run([binary, "--ports", "--com1", com1, "--com2", "/dev/null"],
+    result = subprocess.run([binary, "--ports", "--com1", com1, "--com2", com2],
                             stdin=subprocess.DEVNULL, capture_output=True, text=True, timeout=30,
                             env=dict(os.environ, TERM="dumb"))
     return time.monotonic() - start, result.stdout
@@ -157,6 +158,57 @@ def resolver_never_answers(binary, s):
     dns.stop()
 
 
+def unresolved_local_address(binary, s):
+    """A udp:// input and a tcp-listen:// output whose name only a silent
+    DNS server knows: NAV opens both at once, its keys answer while the
+    names are looked up, and a lookup that fails is made again without a
+    word; --ports gives each 5 s. A name of /etc/hosts is bound once its
+    lookup is in."""
+    net.set_resolver("nameserver 127.0.0.1\noptions timeout:1 attempts:1\n")
+    dns = net.SilentDns("navbox.test")
+    s.cleanups.append(dns.stop)
+    udp = "udp://navbox.test:%d" % net.free_port(socket.SOCK_DGRAM)
+    server = "tcp-listen://navbox.test:%d" % net.free_port()
+    app = start_nav(s, binary, udp, com2=server)
+    check_key(app, "Enter", WAITING, "to open %s and %s" % (udp, server))
+    e2e.wait_until(lambda: dns.queries, 5, "the names to be looked up")
+    time.sleep(0.3)
+    first = dns.queries
+    e2e.wait_until(lambda: dns.queries >= 2 * first, 10, "the lookups to be made again")
+    check(WAITING in app.text() and "DEVICE" not in app.text(), app.text())
+    check_key(app, "Space", net.MENU, "on the waiting screen while the names are looked up")
+    nav_again(app)
+    leave_with_f10(app)
+
+    net.set_resolver("nameserver 127.0.0.1\noptions timeout:5 attempts:2\n")
+    for com1, com2, says in ((udp, "/dev/null", "does not open for input: cannot resolve navbox.test"),
+                             ("/dev/null", server,
+                              "does not open for output: cannot resolve navbox.test")):
+        took, out = ports_report(binary, com1, com2)
+        check(took < 6.5, "--ports took %.1f s for %s %s" % (took, com1, com2))
+        check(says in out, out)
+    dns.stop()
+
+    net.set_hosts("127.0.0.1 navbox\n")
+    udp_port = net.free_port(socket.SOCK_DGRAM)
+    server_port = net.free_port()
+    took, out = ports_report(binary, "udp://navbox:%d" % udp_port,
+                             "tcp-listen://navbox:%d" % server_port)
+    check("COM1: " in out and out.count("opens for input") == 1, out)
+    check(out.count("opens for output") == 1, out)
+    app = start_nav(s, binary, "udp://navbox:%d" % udp_port,
+                    com2="tcp-listen://navbox:%d" % server_port)
+    app.send_keys("Enter")
+    app.wait_for_text(WAITING)
+    e2e.wait_until(lambda: net.listening(server_port), 5, "the server to listen on 127.0.0.1")
+    sender = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
+    s.cleanups.append(sender.close)
+    e2e.wait_until(lambda: (sender.sendto(net.fix(0), ("127.0.0.1", udp_port)) and False) or
+                   "HARBOUR ENTRANCE" in app.text(), 5, "datagrams to the looked-up address")
+    leave_with_f10(app)
+    net.set_hosts("")
+
+
 def dead_first_address(binary, s):
     """A name with a dead ::1 (a listener whose queue is full) and a live
     127.0.0.1: opening freezes nothing, and after a drop the live address is
@@ -220,7 +272,7 @@ def gpsd_never_greets(binary, s):
 
 def main(binary):
     net.run_cases(binary, (vanished_peer, silent_connection, resolver_never_answers,
-                           dead_first_address, gpsd_never_greets))
+                           unresolved_local_address, dead_first_address, gpsd_never_greets))
 
 
 if __name__ == "__main__":

@@ -55,31 +55,8 @@ double monotonicSeconds() {
     return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
 }
 
-struct AddressList {
-    addrinfo* list = nullptr;
-    ~AddressList() {
-        if (list) freeaddrinfo(list);
-    }
-};
-
-// Resolves the host (empty: every address) for the socket type. Only for
-// forms that bind (udp, tcp-listen): their host is an address or a name
-// of this machine.
-void resolve(const PortAddress& a, int type, bool passive, AddressList& out) {
-    addrinfo hints{};
-    hints.ai_family = AF_UNSPEC;
-    hints.ai_socktype = type;
-    hints.ai_flags = AI_NUMERICSERV | (passive ? AI_PASSIVE : 0);
-    const int rc =
-        getaddrinfo(a.host.empty() ? nullptr : a.host.c_str(), a.port.c_str(), &hints, &out.list);
-    if (rc != 0) unavailable("cannot resolve " + a.host + ": " + gai_strerror(rc));
-}
-
-int socketFor(int family, int type, int protocol) {
-    return ::socket(family, type | SOCK_NONBLOCK | SOCK_CLOEXEC, protocol);
-}
-int socketFor(const addrinfo& ai) {
-    return socketFor(ai.ai_family, ai.ai_socktype, ai.ai_protocol);
+int socketFor(int family, int type) {
+    return ::socket(family, type | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
 }
 
 void closeFd(int& fd) {
@@ -125,17 +102,20 @@ std::string endpointText(const Endpoint& e) {
 
 // The addresses of a host name, looked up on a thread of its own so that a
 // resolver that never answers holds nothing else; the answer wakes the
-// program's wait through a descriptor. A numeric address needs no lookup.
+// program's wait through a descriptor. A numeric address, or none (every
+// address of this machine, for a socket that binds), needs no lookup.
 class Lookup {
   public:
-    void start(const PortAddress& a) {
+    void start(const PortAddress& a, int type = SOCK_STREAM, bool passive = false) {
         auto job = std::make_shared<Job>();
+        const int flags = AI_NUMERICSERV | (passive ? AI_PASSIVE : 0);
         addrinfo hints{};
         hints.ai_family = AF_UNSPEC;
-        hints.ai_socktype = SOCK_STREAM;
-        hints.ai_flags = AI_NUMERICSERV | AI_NUMERICHOST;
+        hints.ai_socktype = type;
+        hints.ai_flags = flags | AI_NUMERICHOST;
         addrinfo* list = nullptr;
-        const int rc = getaddrinfo(a.host.c_str(), a.port.c_str(), &hints, &list);
+        const int rc =
+            getaddrinfo(a.host.empty() ? nullptr : a.host.c_str(), a.port.c_str(), &hints, &list);
         if (rc != EAI_NONAME) {
             job->finish(rc, list);
             if (list) freeaddrinfo(list);
@@ -149,11 +129,11 @@ class Lookup {
             return;
         }
         try {
-            std::thread([job, host = a.host, port = a.port] {
+            std::thread([job, host = a.host, port = a.port, type, flags] {
                 addrinfo hints{};
                 hints.ai_family = AF_UNSPEC;
-                hints.ai_socktype = SOCK_STREAM;
-                hints.ai_flags = AI_NUMERICSERV;
+                hints.ai_socktype = type;
+                hints.ai_flags = flags;
                 addrinfo* list = nullptr;
                 const int rc = getaddrinfo(host.c_str(), port.c_str(), &hints, &list);
                 job->finish(rc, list);
@@ -477,7 +457,7 @@ class TcpDevice : public PortDevice {
         while (next_ < endpoints_.size()) {
             const std::size_t i = next_++;
             const Endpoint& e = endpoints_[i];
-            int fd = socketFor(e.family, SOCK_STREAM, 0);
+            int fd = socketFor(e.family, SOCK_STREAM);
             if (fd < 0) {
                 reason_ = errnoReason(errno);
                 continue;
@@ -612,42 +592,102 @@ class TcpDevice : public PortDevice {
     bool carryLineFeed_ = false;  // the next connection's first line gets it
 };
 
-// udp://: bound and receiving for input, sending to the address for output.
-class UdpDevice : public PortDevice {
+// udp:// and tcp-listen://: a socket bound (for UDP output: connected) to
+// the port's address. A numeric address, or none, is taken at once, and
+// what is wrong with it is told at once, as of a missing device. A name is
+// looked up in the background; until its answer is in the port is one
+// without data, and a name that does not resolve, or an answer that cannot
+// be bound, is told later as a connection that never stood.
+class BoundDevice : public PortDevice {
   public:
-    explicit UdpDevice(PortAddress address) : address_(std::move(address)) {}
+    std::optional<double> due() const override {
+        return failed_ ? std::optional<double>(0.0) : std::nullopt;
+    }
+    bool settling() const override { return lookup_.active(); }
+    std::string awaited() const override {
+        return lookup_.active() ? "cannot resolve " + address_.host : std::string{};
+    }
+    std::string takeOpenFailure() override { return std::exchange(openFailure_, {}); }
+
+  protected:
+    BoundDevice(PortAddress address, int type) : address_(std::move(address)), type_(type) {}
+    const PortAddress& address() const { return address_; }
+    // Makes the socket of the first of the addresses that takes one; the
+    // reason in words when none does.
+    virtual std::optional<std::string> bind(const std::vector<Endpoint>& endpoints) = 0;
+    // The port opens (first: by open, else a reopen while the program waits).
+    void opened(bool first) {
+        open_ = true;
+        failed_ = false;
+        openFailure_.clear();
+        firstAttempt_ = first;
+    }
+    // After opened: the socket is made when the answer is in, unless a
+    // lookup is still under way. IoError 68 when the address needs no
+    // lookup and cannot be bound.
+    void lookUp(bool passive) {
+        if (lookup_.active()) return;
+        lookup_.start(address_, type_, passive);
+        advance();
+        if (!std::exchange(failed_, false)) return;
+        open_ = false;
+        openFailure_.clear();
+        unavailable(reason_);
+    }
+    // An answer that comes while the port is closed is not used; the next
+    // opening looks the name up again.
+    void closed() {
+        open_ = false;
+        failed_ = false;
+    }
+    // Binds when the answer is in.
+    void advance() {
+        auto answer = lookup_.take();
+        if (!answer || !open_) return;
+        const auto* why = std::get_if<std::string>(&*answer);
+        const auto unbound = why ? std::optional("cannot resolve " + address_.host + ": " + *why)
+                                 : bind(std::get<std::vector<Endpoint>>(*answer));
+        if (!unbound) return;
+        reason_ = *unbound;
+        if (firstAttempt_) openFailure_ = reason_;
+        failed_ = true;
+    }
+    void watchLookup(std::vector<pollfd>& fds) const {
+        if (lookup_.descriptor() >= 0) fds.push_back({lookup_.descriptor(), POLLIN, 0});
+    }
+    // Once: the lookup failed, or its answer could not be bound.
+    bool takeFailure() { return std::exchange(failed_, false); }
+    bool isOpen() const { return open_; }
+
+  private:
+    PortAddress address_;
+    int type_;
+    Lookup lookup_;
+    std::string reason_;
+    std::string openFailure_;
+    bool open_ = false;
+    bool failed_ = false;        // to be reported to the port
+    bool firstAttempt_ = false;  // the lookup open() started
+};
+
+// udp://: bound and receiving for input, sending to the address for output.
+class UdpDevice : public BoundDevice {
+  public:
+    explicit UdpDevice(PortAddress address) : BoundDevice(std::move(address), SOCK_DGRAM) {}
     ~UdpDevice() override { closeFd(fd_); }
     UdpDevice(const UdpDevice&) = delete;
     UdpDevice& operator=(const UdpDevice&) = delete;
 
-    void open(const PortSettings&, PortDirection direction) override {
-        const bool input = direction == PortDirection::input;
-        if (!input && address_.host.empty()) unavailable("no address to send to");
-        AddressList addresses;
-        resolve(address_, SOCK_DGRAM, input, addresses);
-        std::string reason = "no address";
-        for (addrinfo* ai = addresses.list; ai; ai = ai->ai_next) {
-            int fd = socketFor(*ai);
-            if (fd < 0) continue;
-            int one = 1;
-            setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
-            setsockopt(fd, SOL_SOCKET, SO_BROADCAST, &one, sizeof one);
-            const int rc = input ? ::bind(fd, ai->ai_addr, ai->ai_addrlen)
-                                 : ::connect(fd, ai->ai_addr, ai->ai_addrlen);
-            if (rc == 0) {
-                fd_ = fd;
-                input_ = input;
-                return;
-            }
-            reason = errnoReason(errno);
-            closeFd(fd);
-        }
-        unavailable(reason + " (" + hostAndPort(address_) + ")");
+    void open(const PortSettings&, PortDirection direction) override { start(direction, true); }
+    void reopen(const PortSettings&, PortDirection direction) override { start(direction, false); }
+    void close() override {
+        closeFd(fd_);
+        closed();
     }
-    void close() override { closeFd(fd_); }
     // Each datagram joins the stream as if it had come down a serial line;
     // one that does not end its last line gets a CR.
     Receipt receive(ReceiveBuffer& buffer) override {
+        if (takeFailure()) return Receipt::failed;
         if (fd_ < 0 || !input_) return Receipt::nothing;
         Receipt receipt = Receipt::nothing;
         char datagram[65536];
@@ -663,17 +703,49 @@ class UdpDevice : public PortDevice {
         }
         return receipt;
     }
-    // A datagram that cannot go at once is lost, as on a busy radio link.
+    // A datagram that cannot go at once is lost, as on a busy radio link;
+    // so is one for an address still being looked up.
     void send(std::string_view bytes) override {
         if (fd_ >= 0) (void)::send(fd_, bytes.data(), bytes.size(), MSG_DONTWAIT | MSG_NOSIGNAL);
     }
     void watch(std::vector<pollfd>& fds) const override {
+        watchLookup(fds);
         if (fd_ >= 0 && input_) fds.push_back({fd_, POLLIN, 0});
     }
-    bool serve(std::span<const pollfd>) override { return false; }
+    // An input port hears of a failure from receive.
+    bool serve(std::span<const pollfd>) override {
+        advance();
+        return !input_ && takeFailure();
+    }
 
   private:
-    PortAddress address_;
+    void start(PortDirection direction, bool first) {
+        closeFd(fd_);
+        input_ = direction == PortDirection::input;
+        if (!input_ && address().host.empty()) unavailable("no address to send to");
+        opened(first);
+        lookUp(input_);
+    }
+    std::optional<std::string> bind(const std::vector<Endpoint>& endpoints) override {
+        std::string reason = "no address";
+        for (const Endpoint& e : endpoints) {
+            int fd = socketFor(e.family, SOCK_DGRAM);
+            if (fd < 0) continue;
+            int one = 1;
+            setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
+            setsockopt(fd, SOL_SOCKET, SO_BROADCAST, &one, sizeof one);
+            const auto* to = reinterpret_cast<const sockaddr*>(&e.address);
+            const int rc = input_ ? ::bind(fd, to, e.length) : ::connect(fd, to, e.length);
+            if (rc == 0) {
+                fd_ = fd;
+                return std::nullopt;
+            }
+            reason = errnoReason(errno);
+            closeFd(fd);
+        }
+        return reason + " (" + hostAndPort(address()) + ")";
+    }
+
     int fd_ = -1;
     bool input_ = true;
     NetworkLineEnds lineEnds_;
@@ -682,9 +754,9 @@ class UdpDevice : public PortDevice {
 // tcp-listen://: a server that keeps its socket and its clients for the
 // whole run, so that F5, F8 or the menu disconnect no chart plotter. Input
 // is what the clients send, merged line by line; output goes to them all.
-class TcpServerDevice : public PortDevice {
+class TcpServerDevice : public BoundDevice {
   public:
-    explicit TcpServerDevice(PortAddress address) : address_(std::move(address)) {}
+    explicit TcpServerDevice(PortAddress address) : BoundDevice(std::move(address), SOCK_STREAM) {}
     ~TcpServerDevice() override {
         for (auto& c : clients_) closeFd(c.peer.fd);
         closeFd(listener_);
@@ -693,18 +765,16 @@ class TcpServerDevice : public PortDevice {
     TcpServerDevice& operator=(const TcpServerDevice&) = delete;
 
     void open(const PortSettings& settings, PortDirection direction) override {
-        if (listener_ < 0) listen();
-        direction_ = direction;
-        open_ = true;
-        capacity_ = settings.receiveBufferSize;
-        merged_.clear();
-        overrun_ = false;
-        for (auto& c : clients_) c.startAfresh();
+        start(settings, direction, true);
     }
-    void close() override { open_ = false; }
+    void reopen(const PortSettings& settings, PortDirection direction) override {
+        start(settings, direction, false);
+    }
+    void close() override { closed(); }
     Receipt receive(ReceiveBuffer& buffer) override {
-        if (std::exchange(overrun_, false) && open_) buffer.noteOverrun();
-        if (!open_ || merged_.empty()) return Receipt::nothing;
+        if (takeFailure()) return Receipt::failed;
+        if (std::exchange(overrun_, false) && isOpen()) buffer.noteOverrun();
+        if (!isOpen() || merged_.empty()) return Receipt::nothing;
         buffer.append(merged_);
         merged_.clear();
         return Receipt::bytes;
@@ -718,16 +788,22 @@ class TcpServerDevice : public PortDevice {
         std::erase_if(clients_, [](const Client& c) { return c.peer.fd < 0; });
     }
     void watch(std::vector<pollfd>& fds) const override {
-        if (listener_ >= 0) fds.push_back({listener_, POLLIN, 0});
+        if (listener_ < 0) return watchLookup(fds);
+        fds.push_back({listener_, POLLIN, 0});
         for (const auto& c : clients_) fds.push_back({c.peer.fd, c.peer.events(true), 0});
     }
     bool serve(std::span<const pollfd> fds) override {
+        if (listener_ < 0) {
+            // An input port hears of a failure from receive.
+            advance();
+            return direction_ == PortDirection::output && takeFailure();
+        }
         for (std::size_t i = 1; i < fds.size() && i <= clients_.size(); ++i) {
             Client& c = clients_[i - 1];
             if (!fds[i].revents) continue;
             std::string bytes;
             const bool alive = readAvailable(c.peer.fd, bytes) && c.peer.flush();
-            if (open_ && direction_ == PortDirection::input) merge(c, bytes);
+            if (isOpen() && direction_ == PortDirection::input) merge(c, bytes);
             if (!alive) closeFd(c.peer.fd);
         }
         std::erase_if(clients_, [](const Client& c) { return c.peer.fd < 0; });
@@ -748,23 +824,31 @@ class TcpServerDevice : public PortDevice {
         }
     };
 
-    void listen() {
-        AddressList addresses;
-        resolve(address_, SOCK_STREAM, true, addresses);
+    void start(const PortSettings& settings, PortDirection direction, bool first) {
+        opened(first);
+        if (listener_ < 0) lookUp(true);
+        direction_ = direction;
+        capacity_ = settings.receiveBufferSize;
+        merged_.clear();
+        overrun_ = false;
+        for (auto& c : clients_) c.startAfresh();
+    }
+    std::optional<std::string> bind(const std::vector<Endpoint>& endpoints) override {
         std::string reason = "no address";
-        for (addrinfo* ai = addresses.list; ai; ai = ai->ai_next) {
-            int fd = socketFor(*ai);
+        for (const Endpoint& e : endpoints) {
+            int fd = socketFor(e.family, SOCK_STREAM);
             if (fd < 0) continue;
             int one = 1;
             setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
-            if (::bind(fd, ai->ai_addr, ai->ai_addrlen) == 0 && ::listen(fd, 16) == 0) {
+            if (::bind(fd, reinterpret_cast<const sockaddr*>(&e.address), e.length) == 0 &&
+                ::listen(fd, 16) == 0) {
                 listener_ = fd;
-                return;
+                return std::nullopt;
             }
             reason = errnoReason(errno);
             closeFd(fd);
         }
-        unavailable(reason + " (" + hostAndPort(address_) + ")");
+        return reason + " (" + hostAndPort(address()) + ")";
     }
     void accept() {
         for (;;) {
@@ -806,14 +890,12 @@ class TcpServerDevice : public PortDevice {
         overrun_ = true;
     }
 
-    PortAddress address_;
     int listener_ = -1;
     std::vector<Client> clients_;
     std::string merged_;
     std::size_t capacity_ = 9600;
     bool overrun_ = false;  // a client's line was too long
     PortDirection direction_ = PortDirection::output;
-    bool open_ = false;
 };
 
 }  // namespace
