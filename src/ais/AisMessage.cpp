@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "common/CommaRecord.h"
+#include "common/NmeaChecksum.h"
 
 namespace orvek::ais {
 
@@ -22,13 +23,6 @@ constexpr std::size_t kSlotPadding = 8;
 
 bool lengthFits(std::size_t bits, std::size_t nominal, std::size_t shortest) {
     return bits >= shortest && bits <= nominal + kSlotPadding;
-}
-
-int hexDigit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    return -1;
 }
 
 std::optional<int> smallNumber(std::string_view text, int highest) {
@@ -245,11 +239,8 @@ TagBlock splitTagBlock(std::string_view line) {
     if (star != std::string_view::npos) {
         const std::string_view given = block.fields.substr(star + 1);
         block.fields = block.fields.substr(0, star);
-        unsigned sum = 0;
-        for (char c : block.fields) sum ^= static_cast<unsigned char>(c);
-        const int high = given.size() == 2 ? hexDigit(given[0]) : -1;
-        const int low = given.size() == 2 ? hexDigit(given[1]) : -1;
-        block.valid = high >= 0 && low >= 0 && sum == static_cast<unsigned>(high * 16 + low);
+        const auto sum = hexByte(given);
+        block.valid = sum && *sum == xorOf(block.fields);
     }
     return block;
 }
@@ -294,12 +285,8 @@ std::optional<AisFragment> parseAisSentence(std::string_view line) {
     if (star != std::string_view::npos) {
         const std::string_view given = body.substr(star + 1);
         body = body.substr(0, star);
-        if (given.size() < 2) return std::nullopt;
-        const int high = hexDigit(given[0]), low = hexDigit(given[1]);
-        if (high < 0 || low < 0) return std::nullopt;
-        unsigned sum = 0;
-        for (char c : body) sum ^= static_cast<unsigned char>(c);
-        if (sum != static_cast<unsigned>(high * 16 + low)) return std::nullopt;
+        const auto sum = hexByte(given.substr(0, 2));
+        if (!sum || *sum != xorOf(body)) return std::nullopt;
     }
 
     CommaRecordReader reader(body);

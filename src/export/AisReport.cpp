@@ -9,6 +9,7 @@
 
 #include "ais/AisTargets.h"
 #include "common/CommaRecord.h"
+#include "common/NmeaChecksum.h"
 #include "export/Fields.h"
 #include "export/Output.h"
 #include "export/PassageTime.h"
@@ -20,13 +21,6 @@
 namespace orvek {
 
 namespace {
-
-int hexDigit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    return -1;
-}
 
 // Milliseconds of a time of day "hhmmss" or "hhmmss.sss"; nothing when malformed.
 std::optional<long long> timeOfDay(std::string_view t) {
@@ -62,10 +56,8 @@ class CaptureClock {
         while (!body.empty() && (body.back() == '\r' || body.back() == '\n' || body.back() == ' '))
             body.remove_suffix(1);
         if (const std::size_t star = body.find('*'); star != std::string_view::npos) {
-            const std::string_view sum = body.substr(star + 1);
-            const int hi = sum.size() == 2 ? hexDigit(sum[0]) : -1;
-            const int lo = sum.size() == 2 ? hexDigit(sum[1]) : -1;
-            if (hi < 0 || lo < 0 || hi * 16 + lo != sentenceChecksum(body)) return;
+            const auto given = hexByte(body.substr(star + 1));
+            if (!given || *given != sentenceChecksum(body)) return;
             body = body.substr(0, star);
         }
         std::string_view fields[10];

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstddef>
 
+#include "common/NmeaChecksum.h"
 #include "export/Fields.h"
 #include "export/Position.h"
 #include "input/Checksum.h"
@@ -27,13 +28,6 @@ std::string_view sentenceText(std::string_view line) {
     while (!line.empty() && blank(line.front())) line.remove_prefix(1);
     while (!line.empty() && blank(line.back())) line.remove_suffix(1);
     return line;
-}
-
-int hexDigit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    return -1;
 }
 
 bool isLetterOrDigit(char c) {
@@ -263,10 +257,8 @@ void readNmeaPassage(TextLines& lines, PassageSink& sink, ReadReport& report) {
         if (!isSentenceLine(lines.line())) continue;
         std::string_view s = sentenceText(lines.line());
         if (const std::size_t star = s.find('*'); star != std::string_view::npos) {
-            const std::string_view sum = s.substr(star + 1);
-            const int hi = sum.size() == 2 ? hexDigit(sum[0]) : -1;
-            const int lo = sum.size() == 2 ? hexDigit(sum[1]) : -1;
-            if (hi < 0 || lo < 0 || hi * 16 + lo != sentenceChecksum(s)) {
+            const auto given = hexByte(s.substr(star + 1));
+            if (!given || *given != sentenceChecksum(s)) {
                 if (report.badChecksums++ == 0) report.firstBadChecksumLine = lines.number();
                 continue;
             }

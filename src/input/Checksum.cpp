@@ -1,5 +1,7 @@
 #include "input/Checksum.h"
 
+#include "common/NmeaChecksum.h"
+
 namespace orvek {
 
 namespace {
@@ -17,9 +19,7 @@ std::uint8_t sentenceChecksum(std::string_view sentence) {
     const std::string_view text = withoutChecksumField(sentence);
     const std::size_t dollar = text.find('$');
     const std::size_t start = dollar == std::string_view::npos ? 0 : dollar + 1;
-    std::uint8_t sum = 0;
-    for (std::size_t i = start; i < text.size(); ++i) sum ^= std::uint8_t(text[i]);
-    return sum;
+    return xorOf(text.substr(start));
 }
 
 void appendChecksum(std::string& sentence) {

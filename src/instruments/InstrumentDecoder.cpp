@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "common/CommaRecord.h"
+#include "common/NmeaChecksum.h"
 
 namespace orvek {
 
@@ -22,13 +23,6 @@ constexpr std::size_t kLongestSentence = 200;
 constexpr double kPowersOfTen[] = {1,    1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8, 1e9,
                                    1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18};
 constexpr int kMostDigits = 18;
-
-int hexDigit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    return -1;
-}
 
 bool isDigit(char c) {
     return c >= '0' && c <= '9';
@@ -127,14 +121,9 @@ bool nmeaChecksumHolds(std::string_view sentence) {
     const std::size_t start = sentence.find_first_of("$!");
     const std::size_t star = sentence.find('*', start == std::string_view::npos ? 0 : start + 1);
     if (star == std::string_view::npos) return true;
-    if (star + 2 >= sentence.size()) return false;
-    const int high = hexDigit(sentence[star + 1]);
-    const int low = hexDigit(sentence[star + 2]);
-    if (high < 0 || low < 0) return false;
-    unsigned sum = 0;
-    for (std::size_t i = start == std::string_view::npos ? 0 : start + 1; i < star; ++i)
-        sum ^= static_cast<unsigned char>(sentence[i]);
-    return sum == static_cast<unsigned>(high * 16 + low);
+    const auto given = hexByte(sentence.substr(star + 1, 2));
+    const std::size_t first = start == std::string_view::npos ? 0 : start + 1;
+    return given && *given == xorOf(sentence.substr(first, star - first));
 }
 
 const InstrumentDecoder::SentenceRow* InstrumentDecoder::rowOf(std::string_view type) {

@@ -13,6 +13,8 @@
 #include <iterator>
 #include <vector>
 
+#include "common/NmeaChecksum.h"
+
 namespace orvek {
 
 namespace {
@@ -130,31 +132,21 @@ bool setSpeed(int fd, int bitsPerSecond) {
     return tcsetattr(fd, TCSANOW, &t) == 0;
 }
 
-int hexDigit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    return -1;
-}
-
 }  // namespace
 
 bool holdsChecksummedSentence(std::string_view bytes) {
     for (std::size_t start = bytes.find_first_of("$!"); start != std::string_view::npos;
          start = bytes.find_first_of("$!", start + 1)) {
-        unsigned sum = 0;
+        std::uint8_t sum = 0;
         std::size_t i = start + 1;
         // Printable characters only: line noise at a wrong speed is not.
         while (i < bytes.size() && bytes[i] != '*' && bytes[i] >= ' ' && bytes[i] <= '~' &&
                bytes[i] != '$' && bytes[i] != '!')
-            sum ^= static_cast<unsigned char>(bytes[i++]);
+            sum ^= std::uint8_t(bytes[i++]);
         if (i + 3 >= bytes.size() || bytes[i] != '*' || i - start < 6) continue;
-        const int high = hexDigit(bytes[i + 1]);
-        const int low = hexDigit(bytes[i + 2]);
+        const auto given = hexByte(bytes.substr(i + 1, 2));
         const char end = bytes[i + 3];
-        if (high >= 0 && low >= 0 && (end == '\r' || end == '\n') &&
-            unsigned(high * 16 + low) == sum)
-            return true;
+        if (given && (end == '\r' || end == '\n') && *given == sum) return true;
     }
     return false;
 }
