@@ -72,22 +72,18 @@ std::uint8_t readText(const SixBitPayload& payload, std::size_t offset, AisText<
     return static_cast<std::uint8_t>(payload.text(offset, N, out.data()));
 }
 
-// Class A: types 1, 2 and 3.
-void decodeClassAPosition(const SixBitPayload& payload, AisMessage& message) {
-    message.shipClass = 'A';
-    message.sog = speed(payload.unsignedField(50, 10));
-    readPosition(payload, 61, message);
-    message.cog = course(payload.unsignedField(116, 12));
-    message.heading = heading(payload.unsignedField(128, 9));
-}
+// Class A (types 1, 2 and 3) and class B (18 and 19) have the same layout
+// from the speed to the heading; class B's begins 4 bits earlier.
+constexpr std::size_t kClassASpeedAt = 50;
+constexpr std::size_t kClassBSpeedAt = 46;
 
-// Class B: types 18 and 19 share the layout up to the heading.
-void decodeClassBPosition(const SixBitPayload& payload, AisMessage& message) {
-    message.shipClass = 'B';
-    message.sog = speed(payload.unsignedField(46, 10));
-    readPosition(payload, 57, message);
-    message.cog = course(payload.unsignedField(112, 12));
-    message.heading = heading(payload.unsignedField(124, 9));
+void decodePosition(const SixBitPayload& payload, char shipClass, std::size_t speedAt,
+                    AisMessage& message) {
+    message.shipClass = shipClass;
+    message.sog = speed(payload.unsignedField(speedAt, 10));
+    readPosition(payload, speedAt + 11, message);
+    message.cog = course(payload.unsignedField(speedAt + 66, 12));
+    message.heading = heading(payload.unsignedField(speedAt + 78, 9));
 }
 
 void decodeStaticVoyage(const SixBitPayload& payload, AisMessage& message) {
@@ -104,7 +100,7 @@ void decodeStaticVoyage(const SixBitPayload& payload, AisMessage& message) {
 }
 
 void decodeExtendedClassB(const SixBitPayload& payload, AisMessage& message) {
-    decodeClassBPosition(payload, message);
+    decodePosition(payload, 'B', kClassBSpeedAt, message);
     message.hasName = true;
     message.nameLength = readText(payload, 143, message.name);
     message.hasShipType = true;
@@ -196,7 +192,7 @@ std::optional<AisMessage> decodeMessage(const SixBitPayload& payload) {
         case 2:
         case 3:
             if (!lengthFits(bits, kPositionBits, kPositionBits)) return std::nullopt;
-            decodeClassAPosition(payload, message);
+            decodePosition(payload, 'A', kClassASpeedAt, message);
             return message;
         case 5:
             if (!lengthFits(bits, kStaticVoyageBits, kStaticVoyageShortestBits))
@@ -205,7 +201,7 @@ std::optional<AisMessage> decodeMessage(const SixBitPayload& payload) {
             return message;
         case 18:
             if (!lengthFits(bits, kPositionBits, kPositionBits)) return std::nullopt;
-            decodeClassBPosition(payload, message);
+            decodePosition(payload, 'B', kClassBSpeedAt, message);
             return message;
         case 19:
             if (!lengthFits(bits, kExtendedClassBBits, kExtendedClassBBits)) return std::nullopt;
