@@ -10,6 +10,18 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from orvek_e2e import E2EError, Session, run_test, wait_until  # noqa: E402
 
 
+def at_the_missing_configuration_message(s, binary):
+    """ORVEK started in an empty directory, waiting for Enter under the
+    message that ORVEK.CFG is missing."""
+    cwd = os.path.join(s.dir, "empty")
+    os.mkdir(cwd)
+    app = s.start_orvek(binary, cwd=cwd, env={"ORVEK_SOUND": "off"})
+    app.wait_for_text(" PRESS ANY KEY TO START ")
+    app.send_keys("Enter")
+    app.wait_for_text("PRESS ENTER TO RETURN TO MENU")
+    return app
+
+
 def check(condition, message):
     if not condition:
         raise E2EError(message)
@@ -67,12 +79,7 @@ def main(binary):
     # for Enter under a message.
     for sig in (signal.SIGTERM, signal.SIGHUP):
         with Session() as s:
-            cwd = os.path.join(s.dir, "empty")
-            os.mkdir(cwd)
-            app = s.start_orvek(binary, cwd=cwd, env={"ORVEK_SOUND": "off"})
-            app.wait_for_text(" PRESS ANY KEY TO START ")
-            app.send_keys("Enter")
-            app.wait_for_text("PRESS ENTER TO RETURN TO MENU")
+            app = at_the_missing_configuration_message(s, binary)
             os.kill(app.pid, sig)
             status = app.wait_exit()
             check(status == 0, "exit status %d after %s" % (status, sig.name))
@@ -84,12 +91,7 @@ def main(binary):
     # at a menu key.
     for where in ("PRESS ENTER TO RETURN TO MENU", "5-EXIT ORVEK"):
         with Session() as s:
-            cwd = os.path.join(s.dir, "empty")
-            os.mkdir(cwd)
-            app = s.start_orvek(binary, cwd=cwd, env={"ORVEK_SOUND": "off"})
-            app.wait_for_text(" PRESS ANY KEY TO START ")
-            app.send_keys("Enter")
-            app.wait_for_text("PRESS ENTER TO RETURN TO MENU")
+            app = at_the_missing_configuration_message(s, binary)
             if where != "PRESS ENTER TO RETURN TO MENU":
                 app.send_keys("Enter")
                 app.wait_for_text(where)
