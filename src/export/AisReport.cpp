@@ -65,26 +65,17 @@ class CaptureClock {
         for (std::string_view& field : fields) field = reader.nextView().value_or("");
         const std::optional<long long> tod = timeOfDay(fields[1]);
         if (!tod) return;
-        CivilTime day{};
+        std::optional<UtcMillis> midnight;
         if (type == "RMC") {
-            const std::string_view d = fields[9];
-            if (d.size() != 6) return;
-            const int yy = digitsValue(d.substr(4, 2));
-            if (yy < 0) return;
-            day = {yy < 80 ? 2000 + yy : 1900 + yy,
-                   digitsValue(d.substr(2, 2)),
-                   digitsValue(d.substr(0, 2)),
-                   0,
-                   0,
-                   0,
-                   0};
+            midnight = rmcDateMillis(fields[9]);
         } else {
             // Some receivers send the year with two digits.
             int year = digitsValue(fields[4]);
             if (fields[4].size() == 2 && year >= 0) year += year < 80 ? 2000 : 1900;
-            day = {year, digitsValue(fields[3]), digitsValue(fields[2]), 0, 0, 0, 0};
+            midnight =
+                utcMillis({year, digitsValue(fields[3]), digitsValue(fields[2]), 0, 0, 0, 0});
         }
-        if (const std::optional<UtcMillis> midnight = utcMillis(day)) now_ = *midnight + *tod;
+        if (midnight) now_ = *midnight + *tod;
     }
 
     // Seconds, NaN while the capture has not told the time.

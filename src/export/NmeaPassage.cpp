@@ -54,15 +54,6 @@ long long timeOfDayMillis(std::string_view t) {
     return ((h * 60LL + m) * 60 + s) * 1000 + ms;
 }
 
-// Midnight UTC of an RMC date "ddmmyy"; two-digit years from 1980 to 2079.
-std::optional<UtcMillis> dateMillis(std::string_view d) {
-    if (d.size() != 6) return std::nullopt;
-    const int yy = digitsValue(d.substr(4, 2));
-    if (yy < 0) return std::nullopt;
-    return utcMillis({yy < 80 ? 2000 + yy : 1900 + yy, digitsValue(d.substr(2, 2)),
-                      digitsValue(d.substr(0, 2)), 0, 0, 0, 0});
-}
-
 constexpr long long kDay = 86'400'000;
 
 // A GLL or RMC time of day belongs to the day of the fix before it, or to
@@ -141,7 +132,7 @@ class FixReader {
             lastRmcValid_ = fix.rmcValid;
             r.speed = std::string(trimmed(f[7]));
             r.courseTrue = std::string(trimmed(f[8]));
-            fix.day = dateMillis(f[9]);
+            fix.day = rmcDateMillis(f[9]);
             // RMC's position wins over a GLL's of the same second.
             if (placed) {
                 r.latitude = latitude;

@@ -70,6 +70,14 @@ std::optional<UtcMillis> utcMillis(const CivilTime& t) {
     return days * kDayMillis + ((t.hour * 60 + t.minute) * 60 + t.second) * 1000LL + t.millis;
 }
 
+std::optional<UtcMillis> rmcDateMillis(std::string_view d) {
+    if (d.size() != 6) return std::nullopt;
+    const int yy = digitsValue(d.substr(4, 2));
+    if (yy < 0) return std::nullopt;
+    return utcMillis({yy < 80 ? 2000 + yy : 1900 + yy, digitsValue(d.substr(2, 2)),
+                      digitsValue(d.substr(0, 2)), 0, 0, 0, 0});
+}
+
 void appendIsoTime(std::string& out, UtcMillis t) {
     // Into a buffer first: one append instead of one per character.
     const CivilTime c = civilFromMillis(t);

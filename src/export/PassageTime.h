@@ -18,6 +18,9 @@ struct CivilTime {
 // fields out of range (a 31st of April, hour 24).
 std::optional<UtcMillis> utcMillis(const CivilTime& t);
 
+// Midnight UTC of an RMC date "ddmmyy"; two-digit years from 1980 to 2079.
+std::optional<UtcMillis> rmcDateMillis(std::string_view ddmmyy);
+
 // "yyyy-mm-ddThh:mm:ssZ", with ".sss" when there are milliseconds.
 std::string isoTime(UtcMillis t);
 void appendIsoTime(std::string& out, UtcMillis t);
