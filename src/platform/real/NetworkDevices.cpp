@@ -6,7 +6,6 @@
 #include <netinet/tcp.h>
 #include <sys/eventfd.h>
 #include <sys/socket.h>
-#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -47,12 +46,6 @@ constexpr unsigned kUserTimeoutMs = 20000;
 
 [[noreturn]] void unavailable(const std::string& reason) {
     throw IoError{code::deviceUnavailable, {}, reason};
-}
-
-double monotonicSeconds() {
-    timespec t{};
-    clock_gettime(CLOCK_MONOTONIC, &t);
-    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
 }
 
 int socketFor(int family, int type) {
