@@ -377,6 +377,10 @@ class TcpDevice : public PortDevice {
     std::string where() const {
         return gpsd() ? "no gpsd answering on " + hostAndPort(address_) : hostAndPort(address_);
     }
+    // Why no address took the connection.
+    std::string unanswered() const {
+        return gpsd() ? where() : reason_ + " (" + hostAndPort(address_) + ")";
+    }
 
     void start(PortDirection direction, bool first) {
         direction_ = direction;
@@ -403,7 +407,7 @@ class TcpDevice : public PortDevice {
         if (stage_ != Stage::idle || !failed_) return;
         failed_ = false;
         openFailure_.clear();
-        unavailable(gpsd() ? where() : reason_ + " (" + hostAndPort(address_) + ")");
+        unavailable(unanswered());
     }
     void advance(double now) {
         if (stage_ == Stage::resolving) {
@@ -429,7 +433,7 @@ class TcpDevice : public PortDevice {
                    (attempts_.empty() || now >= nextStartAt_))
                 startNext(now);
             if (stage_ == Stage::connecting && attempts_.empty() && next_ >= endpoints_.size())
-                fail(gpsd() ? where() : reason_ + " (" + hostAndPort(address_) + ")");
+                fail(unanswered());
         }
         if (stage_ == Stage::greeting && now >= greetingDeadline_) fail(where());
     }
