@@ -6,7 +6,6 @@
 #include <netinet/tcp.h>
 #include <sys/eventfd.h>
 #include <sys/socket.h>
-#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -47,12 +46,6 @@ constexpr unsigned kUserTimeoutMs = 20000;
 
 [[noreturn]] void unavailable(const std::string& reason) {
     throw IoError{code::deviceUnavailable, {}, reason};
-}
-
-double monotonicSeconds() {
-    timespec t{};
-    clock_gettime(CLOCK_MONOTONIC, &t);
-    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
 }
 
 int socketFor(int family, int type) {
@@ -100,6 +93,15 @@ std::string endpointText(const Endpoint& e) {
                                 : std::string(host) + ":" + port;
 }
 
+// getaddrinfo for the socket type, any family; the caller frees the list.
+int addressesOf(const char* host, const std::string& port, int type, int flags, addrinfo*& list) {
+    addrinfo hints{};
+    hints.ai_family = AF_UNSPEC;
+    hints.ai_socktype = type;
+    hints.ai_flags = flags;
+    return getaddrinfo(host, port.c_str(), &hints, &list);
+}
+
 // The addresses of a host name, looked up on a thread of its own so that a
 // resolver that never answers holds nothing else; the answer wakes the
 // program's wait through a descriptor. A numeric address, or none (every
@@ -109,49 +111,30 @@ class Lookup {
     void start(const PortAddress& a, int type = SOCK_STREAM, bool passive = false) {
         auto job = std::make_shared<Job>();
         const int flags = AI_NUMERICSERV | (passive ? AI_PASSIVE : 0);
-        addrinfo hints{};
-        hints.ai_family = AF_UNSPEC;
-        hints.ai_socktype = type;
-        hints.ai_flags = flags | AI_NUMERICHOST;
         addrinfo* list = nullptr;
-        const int rc =
-            getaddrinfo(a.host.empty() ? nullptr : a.host.c_str(), a.port.c_str(), &hints, &list);
-        if (rc != EAI_NONAME) {
-            job->finish(rc, list);
-            if (list) freeaddrinfo(list);
-            job_ = std::move(job);
-            return;
-        }
+        const int rc = addressesOf(a.host.empty() ? nullptr : a.host.c_str(), a.port, type,
+                                   flags | AI_NUMERICHOST, list);
+        job_ = job;
+        if (rc != EAI_NONAME) return job->finish(rc, list);
         job->wake = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
-        if (job->wake < 0) {
-            job->finish(EAI_SYSTEM, nullptr);
-            job_ = std::move(job);
-            return;
-        }
+        if (job->wake < 0) return job->finish(EAI_SYSTEM, nullptr);
         try {
             std::thread([job, host = a.host, port = a.port, type, flags] {
-                addrinfo hints{};
-                hints.ai_family = AF_UNSPEC;
-                hints.ai_socktype = type;
-                hints.ai_flags = flags;
                 addrinfo* list = nullptr;
-                const int rc = getaddrinfo(host.c_str(), port.c_str(), &hints, &list);
+                const int rc = addressesOf(host.c_str(), port, type, flags, list);
                 job->finish(rc, list);
-                if (list) freeaddrinfo(list);
-                const std::uint64_t one = 1;
-                (void)!::write(job->wake, &one, sizeof one);
             }).detach();
         } catch (const std::system_error&) {
             // No thread: the answer is in at once, and the wait must hear it.
             job->finish(EAI_SYSTEM, nullptr);
-            const std::uint64_t one = 1;
-            (void)!::write(job->wake, &one, sizeof one);
         }
-        job_ = std::move(job);
     }
     bool active() const { return job_ != nullptr; }
-    // Readable once the answer is in (-1 when there is no lookup thread).
-    int descriptor() const { return job_ ? job_->wake : -1; }
+    // Its descriptor, readable once the answer is in, when there is a
+    // lookup thread.
+    void watch(std::vector<pollfd>& fds) const {
+        if (job_ && job_->wake >= 0) fds.push_back({job_->wake, POLLIN, 0});
+    }
     // The addresses, or the resolver's reason; nothing while it works.
     std::optional<std::variant<std::vector<Endpoint>, std::string>> take() {
         if (!job_) return std::nullopt;
@@ -176,7 +159,8 @@ class Lookup {
         Job(const Job&) = delete;
         Job& operator=(const Job&) = delete;
         ~Job() { closeFd(wake); }
-        void finish(int result, const addrinfo* list) {
+        // Takes the list; wakes the wait when there is a lookup thread.
+        void finish(int result, addrinfo* list) {
             std::vector<Endpoint> found;
             for (const addrinfo* ai = list; ai; ai = ai->ai_next) {
                 if (ai->ai_addrlen > sizeof(sockaddr_storage)) continue;
@@ -186,10 +170,16 @@ class Lookup {
                 e.family = ai->ai_family;
                 found.push_back(e);
             }
-            std::lock_guard guard(lock);
-            rc = result == 0 && found.empty() ? EAI_NONAME : result;
-            endpoints = std::move(found);
-            done = true;
+            if (list) freeaddrinfo(list);
+            {
+                std::lock_guard guard(lock);
+                rc = result == 0 && found.empty() ? EAI_NONAME : result;
+                endpoints = std::move(found);
+                done = true;
+            }
+            if (wake < 0) return;
+            const std::uint64_t one = 1;
+            (void)!::write(wake, &one, sizeof one);
         }
     };
     std::shared_ptr<Job> job_;
@@ -302,7 +292,7 @@ class TcpDevice : public PortDevice {
             case Stage::idle:
                 break;
             case Stage::resolving:
-                if (lookup_.descriptor() >= 0) fds.push_back({lookup_.descriptor(), POLLIN, 0});
+                lookup_.watch(fds);
                 break;
             case Stage::connecting:
                 for (const auto& a : attempts_) fds.push_back({a.fd, POLLOUT, 0});
@@ -387,6 +377,10 @@ class TcpDevice : public PortDevice {
     std::string where() const {
         return gpsd() ? "no gpsd answering on " + hostAndPort(address_) : hostAndPort(address_);
     }
+    // Why no address took the connection.
+    std::string unanswered() const {
+        return gpsd() ? where() : reason_ + " (" + hostAndPort(address_) + ")";
+    }
 
     void start(PortDirection direction, bool first) {
         direction_ = direction;
@@ -413,7 +407,7 @@ class TcpDevice : public PortDevice {
         if (stage_ != Stage::idle || !failed_) return;
         failed_ = false;
         openFailure_.clear();
-        unavailable(gpsd() ? where() : reason_ + " (" + hostAndPort(address_) + ")");
+        unavailable(unanswered());
     }
     void advance(double now) {
         if (stage_ == Stage::resolving) {
@@ -439,7 +433,7 @@ class TcpDevice : public PortDevice {
                    (attempts_.empty() || now >= nextStartAt_))
                 startNext(now);
             if (stage_ == Stage::connecting && attempts_.empty() && next_ >= endpoints_.size())
-                fail(gpsd() ? where() : reason_ + " (" + hostAndPort(address_) + ")");
+                fail(unanswered());
         }
         if (stage_ == Stage::greeting && now >= greetingDeadline_) fail(where());
     }
@@ -652,9 +646,7 @@ class BoundDevice : public PortDevice {
         if (firstAttempt_) openFailure_ = reason_;
         failed_ = true;
     }
-    void watchLookup(std::vector<pollfd>& fds) const {
-        if (lookup_.descriptor() >= 0) fds.push_back({lookup_.descriptor(), POLLIN, 0});
-    }
+    void watchLookup(std::vector<pollfd>& fds) const { lookup_.watch(fds); }
     // Once: the lookup failed, or its answer could not be bound.
     bool takeFailure() { return std::exchange(failed_, false); }
     bool isOpen() const { return open_; }

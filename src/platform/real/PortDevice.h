@@ -2,6 +2,7 @@
 // One thing COM1 or COM2 can be mapped to: a termios device or a network
 // form. The real serial ports ask it for bytes and hand it what to send.
 #include <poll.h>
+#include <time.h>
 
 #include <optional>
 #include <span>
@@ -15,6 +16,13 @@
 #include "platform/SerialPorts.h"
 
 namespace orvek {
+
+// The clock of PortDevice::due() and of the ports' reopen times.
+inline double monotonicSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+}
 
 class PortDevice {
   public:

@@ -1,7 +1,5 @@
 #include "platform/real/RealSerialPorts.h"
 
-#include <time.h>
-
 #include <climits>
 #include <cmath>
 #include <cstdlib>
@@ -73,9 +71,7 @@ void RealSerialPorts::send(int port, std::string_view bytes) {
 }
 
 double RealSerialPorts::monotonicNow() const {
-    timespec t{};
-    clock_gettime(CLOCK_MONOTONIC, &t);
-    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+    return monotonicSeconds();
 }
 
 bool RealSerialPorts::wait(std::span<pollfd> others, int timeoutMs) {
